@@ -1,5 +1,6 @@
 #include "app/config_file.h"
 
+#include <algorithm>
 #include <optional>
 #include <system_error>
 
@@ -38,6 +39,13 @@ constexpr std::array<const char*, 16> kOutputNames = {
     "ILDA frame interval", "Text width sizing", "Quick play text width sizing",
     "Media player path", "Red depth", "Green depth", "Blue depth", "Brightness"};
 
+// Text that can be quoted in a message as it is: a file made elsewhere may hold GB18030 bytes
+// on a value line, and a shown message stays readable.
+bool IsPlainText(std::string_view text) {
+  return text.size() <= 40 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
 }  // namespace
 
 Status PrepareProgramFolder(const fs::path& folder) {
@@ -45,7 +53,8 @@ Status PrepareProgramFolder(const fs::path& folder) {
   for (const std::string_view name : kWorkFolders) {
     fs::create_directories(folder / name, error);
     if (error) {
-      return Status::Failed("Cannot create " + (folder / name).string() + ": " + error.message());
+      return Status::Failed("Impossibile creare la cartella " + (folder / name).string() + " (" +
+                            error.message() + ")");
     }
   }
   return {};
@@ -80,21 +89,21 @@ Status LoadConfig(const fs::path& folder, std::vector<std::string>& lines, bool&
 Status CheckConfigLines(const std::vector<std::string>& lines, std::size_t first,
                         std::size_t last) {
   for (std::size_t line = first | 1; line <= last; line += 2) {
-    const std::string where = std::string(kConfigFileName) + " line " + std::to_string(line + 1);
     if (line >= lines.size()) {
-      return Status::Failed(std::string(kConfigFileName) + " ends before line " +
+      return Status::Failed(std::string(kConfigFileName) + " finisce prima della riga " +
                                 std::to_string(line + 1),
                             line);
     }
-    if (line == kMediaPlayerPathLine) continue;
-    if (!ParseInt32(lines[line])) {
-      return Status::Failed(where + ": " + NotAnIntegerMessage(lines[line]), line);
-    }
+    if (line == kMediaPlayerPathLine || ParseInt32(lines[line])) continue;
+    std::string message = std::string(kConfigFileName) + ", riga " + std::to_string(line + 1) + ": ";
+    if (IsPlainText(lines[line])) message += "'" + lines[line] + "' ";
+    return Status::Failed(message + "non è un numero intero", line);
   }
   return {};
 }
 
-void MendConfigLines(std::vector<std::string>& lines) {
+Status MendConfigLines(std::vector<std::string>& lines) {
+  const Status firstBad = CheckConfigLines(lines);
   const std::vector<std::string> initial = InitialConfigLines();
   if (lines.size() < initial.size()) {
     lines.insert(lines.end(), initial.begin() + std::ptrdiff_t(lines.size()), initial.end());
@@ -104,6 +113,14 @@ void MendConfigLines(std::vector<std::string>& lines) {
       lines[line] = initial[line];
     }
   }
+  return firstBad;
+}
+
+std::string MendedConfigMessage(const Status& firstBad, const fs::path& folder) {
+  return firstBad.error +
+         ".\nLe impostazioni mancanti o illeggibili prendono il valore iniziale; alla chiusura " +
+         std::string(kConfigFileName) + " viene riscritto completo.\nCartella del programma: " +
+         folder.string();
 }
 
 Status SaveConfig(const fs::path& folder, const std::vector<std::string>& lines) {

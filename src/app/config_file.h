@@ -33,15 +33,21 @@ Status LoadConfig(const std::filesystem::path& folder, std::vector<std::string>&
                   bool& created);
 
 // The first value line from `first` to `last` (0-based, odd) that is missing or not a decimal
-// integer (the path line excepted), as a message naming the line as an editor counts it, from 1.
-// `reached` is the 0-based line.
+// integer (the path line excepted), as a message naming the line as an editor counts it, from 1:
+// "Daved.ini, riga 8: ..." or "Daved.ini finisce prima della riga 12". `reached` is the 0-based
+// line.
 Status CheckConfigLines(const std::vector<std::string>& lines, std::size_t first = 1,
                         std::size_t last = 49);
 
-// Readies the lines for writing back: fills them up to 50 lines and puts the initial value into
-// every value line that is not a decimal integer, so a damaged file is mended at closing instead
-// of failing again at every start. Other lines stay as they are.
-void MendConfigLines(std::vector<std::string>& lines);
+// Fills the lines up to 50 and puts the initial value into every value line that is not a
+// decimal integer, so every window reads its controls' initial values there (never 0) and
+// closing writes a whole file. Other lines stay as they are. Returns the first line it had to
+// mend, as CheckConfigLines names it.
+Status MendConfigLines(std::vector<std::string>& lines);
+
+// The one message about a mended Daved.ini: the first bad line, what became of it, and where
+// the file is.
+std::string MendedConfigMessage(const Status& firstBad, const std::filesystem::path& folder);
 
 // Writes the lines to folder/Daved.ini through a temporary file, so a failed write keeps the old.
 Status SaveConfig(const std::filesystem::path& folder, const std::vector<std::string>& lines);

@@ -1,36 +1,56 @@
 #include "app/program_folder.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <system_error>
 
+#include "app/config_file.h"
+
 namespace daved {
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
 }
 
-}  // namespace
-
-std::filesystem::path ChooseProgramFolder(const ProgramFolderInputs& inputs) {
-  if (!inputs.home_option.empty()) return inputs.home_option;
-  if (!inputs.daved_home.empty()) return inputs.daved_home;
-  if (!inputs.executable_folder.empty() &&
-      ::access(inputs.executable_folder.c_str(), W_OK) == 0) {
-    return inputs.executable_folder;
-  }
-  if (!inputs.xdg_data_home.empty()) return std::filesystem::path(inputs.xdg_data_home) / "daved";
-  return std::filesystem::path(inputs.home) / ".local" / "share" / "daved";
+bool Exists(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(path, error);
 }
 
-std::filesystem::path ProgramFolder(const std::string& home_option) {
+// CMake marks the top of every build tree with its cache.
+bool InsideBuildTree(const fs::path& folder) {
+  for (fs::path p = folder; !p.empty(); p = p.parent_path()) {
+    if (Exists(p / "CMakeCache.txt")) return true;
+    if (p == p.root_path()) break;
+  }
+  return false;
+}
+
+bool IsPortableInstall(const fs::path& folder) {
+  return !folder.empty() && Exists(folder / kConfigFileName) && !InsideBuildTree(folder);
+}
+
+}  // namespace
+
+fs::path ChooseProgramFolder(const ProgramFolderInputs& inputs) {
+  if (!inputs.home_option.empty()) return inputs.home_option;
+  if (!inputs.daved_home.empty()) return inputs.daved_home;
+  if (IsPortableInstall(inputs.executable_folder)) return inputs.executable_folder;
+  // A relative XDG_DATA_HOME is invalid and to be ignored.
+  const fs::path data = fs::path(inputs.xdg_data_home).is_absolute()
+                            ? fs::path(inputs.xdg_data_home)
+                            : fs::path(inputs.home) / ".local" / "share";
+  return data / "daved";
+}
+
+fs::path ProgramFolder(const std::string& home_option) {
   std::error_code error;
-  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  const fs::path executable = fs::read_symlink("/proc/self/exe", error);
   return ChooseProgramFolder({home_option, Environment("DAVED_HOME"),
-                              error ? std::filesystem::path() : executable.parent_path(),
+                              error ? fs::path() : executable.parent_path(),
                               Environment("XDG_DATA_HOME"), Environment("HOME")});
 }
 

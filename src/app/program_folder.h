@@ -14,8 +14,10 @@ struct ProgramFolderInputs {
   std::string home;           // $HOME
 };
 
-// --home DIR, else DAVED_HOME, else the executable's folder when it is writable, else
-// $XDG_DATA_HOME/daved (~/.local/share/daved when that is not set).
+// --home DIR, else DAVED_HOME, else the executable's folder when it already holds a Daved.ini
+// (a portable install), else $XDG_DATA_HOME/daved (~/.local/share/daved when that is not set or
+// not absolute). An executable inside a CMake build tree is never a portable install: deleting
+// the build would delete the user's work.
 std::filesystem::path ChooseProgramFolder(const ProgramFolderInputs& inputs);
 
 // The same rule with this process's environment and executable.

@@ -60,34 +60,31 @@ void OutputSettings::set_media_player_path(std::string path) {
 }
 
 Status ReadOutputSettings(const std::vector<std::string>& lines, OutputSettings& settings) {
-  // Values up to the first bad line are kept; from that line on every setting is 0, as a
-  // window whose reading stopped there would have it. Ranges still apply to the zeros.
-  std::array<int32_t, kLastOutputSettingsLine + 1> values{};
-  std::string path;
+  const auto valueAt = [&](std::size_t line) -> std::optional<int32_t> {
+    if (line >= lines.size()) return std::nullopt;
+    return ParseInt32(lines[line]);
+  };
   Status status;
   for (std::size_t line = kFirstOutputSettingsLine; line <= kLastOutputSettingsLine; line += 2) {
-    if (line >= lines.size()) {
-      status = Status::Failed("the file ends before this line", line);
-      break;
-    }
-    if (line == kMediaPlayerPathLine) {
-      path = lines[line];
-      continue;
-    }
-    const std::optional<int32_t> value = ParseInt32(lines[line]);
-    if (!value) {
-      status = Status::Failed(NotAnIntegerMessage(lines[line]), line);
-      break;
-    }
-    values[line] = *value;
+    if (line == kMediaPlayerPathLine || valueAt(line)) continue;
+    status = Status::Failed(line >= lines.size() ? std::string("the file ends before this line")
+                                                 : NotAnIntegerMessage(lines[line]),
+                            line);
+    break;
   }
+  // A missing or unreadable value takes its control's initial value, never 0: a pipe, a depth
+  // or a brightness of 0 would leave the laser dark.
+  const OutputSettings initial;
   for (const IntLine& s : kIntLines) {
-    (settings.*s.field).store(std::clamp(values[s.line], s.min, s.max), kRelaxed);
+    const int32_t value = valueAt(s.line).value_or((initial.*s.field).load(kRelaxed));
+    (settings.*s.field).store(std::clamp(value, s.min, s.max), kRelaxed);
   }
   for (const ByteLine& s : kByteLines) {
-    (settings.*s.field).store(static_cast<uint8_t>(values[s.line] & 0xFF), kRelaxed);
+    const int32_t value = valueAt(s.line).value_or((initial.*s.field).load(kRelaxed));
+    (settings.*s.field).store(static_cast<uint8_t>(value & 0xFF), kRelaxed);
   }
-  settings.set_media_player_path(std::move(path));
+  settings.set_media_player_path(
+      kMediaPlayerPathLine < lines.size() ? lines[kMediaPlayerPathLine] : std::string());
   return status;
 }
 

@@ -28,12 +28,14 @@ using testing::ScriptedDialogs;
 using testing::TempFolder;
 
 struct Start {
-  explicit Start(std::vector<int> numbers, const std::filesystem::path& home) {
+  // `showMessages` false stops where the splash would still be up.
+  explicit Start(std::vector<int> numbers, const std::filesystem::path& home,
+                 bool showMessages = true) {
     StartupOptions options;
     options.programFolder = home;
     options.simulation = SimulationOptions{.paced = false, .keep_writes = true, .numbers = numbers};
     program = CreateWindows(options, dialogs);
-    program->launcher().ShowStartupMessages();
+    if (showMessages) program->launcher().ShowStartupMessages();
   }
   TForm15& launcher() { return program->launcher(); }
   SimulatedControllerBus& bus() { return *program->simulatedBus(); }
@@ -137,28 +139,68 @@ TEST(StartUp, ADamagedDavedIniGivesOneMessageNamingTheLineAndIsMendedAtClosing) 
   TempFolder home;
   std::vector<std::string> damaged = InitialConfigLines();
   damaged[5] = "twenty";
+  damaged[27] = "";  // the pipe: a later bad line, not named
   ASSERT_TRUE(SaveLines(home / "Daved.ini", damaged).ok());
   {
     Start start({0}, home.path());
-    EXPECT_EQ(start.dialogs.messages,
-              (std::vector<QString>{"Daved.ini line 6: 'twenty' is not a valid integer value"}));
+    ASSERT_EQ(start.dialogs.messages.size(), 1u);
+    EXPECT_TRUE(start.dialogs.messages[0].startsWith(
+        "Daved.ini, riga 6: 'twenty' non è un numero intero.\n"))
+        << start.dialogs.messages[0].toStdString();
+    EXPECT_TRUE(start.dialogs.messages[0].contains(QString::fromStdString(home.path().string())));
+    EXPECT_EQ(start.program->output().settings.pipe_number, 2);
     start.launcher().close();
   }
   EXPECT_EQ(ReadIni(home), InitialConfigLines());
+}
 
-  // A file cut short: the program still starts, and closing writes all 50 lines.
-  ASSERT_TRUE(SaveLines(home / "Daved.ini", {"a", "3", "b", "12"}).ok());
+TEST(StartUp, AShortDavedIniReadsAsInitialValuesWithOneMessageAfterTheSplash) {
+  TempFolder home;
+  ASSERT_TRUE(SaveLines(home / "Daved.ini", {"a", "3", "b", "12", "c"}).ok());
   {
-    Start start({0}, home.path());
-    ASSERT_FALSE(start.dialogs.messages.empty());
-    EXPECT_EQ(start.dialogs.messages.back(), "Daved.ini ends before line 6");
+    Start start({0}, home.path(), /*showMessages=*/false);
+    EXPECT_TRUE(start.dialogs.messages.empty()) << "no window shows a box under the splash";
+    start.launcher().ShowStartupMessages();
+    ASSERT_EQ(start.dialogs.messages.size(), 1u);
+    EXPECT_TRUE(start.dialogs.messages[0].startsWith("Daved.ini finisce prima della riga 6.\n"));
+    start.launcher().ShowStartupMessages();
+    EXPECT_EQ(start.dialogs.messages.size(), 1u) << "said once";
+
+    // Every window read its controls' initial values, none 0 where that is not one.
+    const OutputSettings& settings = start.program->output().settings;
+    EXPECT_EQ(settings.pipe_number, 2);
+    EXPECT_EQ(settings.horizontal_size, 20);
+    EXPECT_EQ(settings.red_depth, 100);
+    EXPECT_EQ(settings.brightness, 100);
+    QWidget* editor = start.program->window("TForm1");
+    EXPECT_EQ(Control<QLineEdit>(editor, "Edit2")->text(), "10");
+    EXPECT_EQ(Control<QLineEdit>(editor, "Edit1")->text(), "6");
     start.launcher().close();
   }
-  const std::vector<std::string> mended = ReadIni(home);
-  ASSERT_EQ(mended.size(), 50u);
-  EXPECT_EQ(mended[1], "3");
-  EXPECT_EQ(mended[3], "12");
-  EXPECT_TRUE(CheckConfigLines(mended).ok());
+  std::vector<std::string> expected = InitialConfigLines();
+  expected[0] = "a";
+  expected[1] = "3";
+  expected[2] = "b";
+  expected[3] = "12";
+  expected[4] = "c";
+  EXPECT_EQ(ReadIni(home), expected);
+
+  Start again({0}, home.path());
+  EXPECT_TRUE(again.dialogs.messages.empty()) << "the mended file starts silently";
+}
+
+TEST(StartUp, AnUnreadableDavedIniStartsOnInitialValuesAndIsLeftAlone) {
+  TempFolder home;
+  std::filesystem::create_directory(home / "Daved.ini");  // in the way of the file
+  {
+    Start start({0}, home.path());
+    ASSERT_EQ(start.dialogs.messages.size(), 1u);
+    EXPECT_TRUE(start.dialogs.messages[0].startsWith("Impossibile leggere "));
+    EXPECT_EQ(start.program->output().settings.brightness, 100);
+    start.launcher().close();
+    EXPECT_EQ(start.dialogs.messages.size(), 1u);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(home / "Daved.ini"));
 }
 
 TEST(StartUp, ClosingAsksTheDrawingEditorFirstAndWritesItsLinesBack) {

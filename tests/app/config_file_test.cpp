@@ -31,17 +31,22 @@ TEST(ConfigFile, CheckNamesTheFirstBadOrMissingLineAsAnEditorCountsIt) {
   lines[7] = "2O";
   lines[45] = "x";
   const Status bad = CheckConfigLines(lines);
-  EXPECT_EQ(bad.error, "Daved.ini line 8: '2O' is not a valid integer value");
+  EXPECT_EQ(bad.error, "Daved.ini, riga 8: '2O' non è un numero intero");
   EXPECT_EQ(bad.reached, 7u);
   EXPECT_EQ(CheckConfigLines(lines, 45, 49).reached, 45u);
   EXPECT_TRUE(CheckConfigLines(lines, 9, 43).ok());
+  // Bytes of a file made elsewhere (GB18030 "速度") are not quoted into the message.
+  lines[9] = "\xcb\xd9\xb6\xc8";
+  EXPECT_EQ(CheckConfigLines(lines, 9, 11).error, "Daved.ini, riga 10: non è un numero intero");
+  lines[9] = "10";
   lines.resize(10);
-  EXPECT_EQ(CheckConfigLines(lines, 9, 11).error, "Daved.ini ends before line 12");
+  EXPECT_EQ(CheckConfigLines(lines, 9, 11).error, "Daved.ini finisce prima della riga 12");
 }
 
 TEST(ConfigFile, MendingFillsAShortFileAndReplacesBadValuesOnly) {
   std::vector<std::string> lines = {"my own note", "12", "another note", "bad", "", "30"};
-  MendConfigLines(lines);
+  const Status firstBad = MendConfigLines(lines);
+  EXPECT_EQ(firstBad.reached, 3u) << "the first line mended, not the first missing one";
   const std::vector<std::string> initial = InitialConfigLines();
   ASSERT_EQ(lines.size(), 50u);
   EXPECT_EQ(lines[0], "my own note");
@@ -56,7 +61,7 @@ TEST(ConfigFile, MendingFillsAShortFileAndReplacesBadValuesOnly) {
   std::vector<std::string> longer = InitialConfigLines();
   longer.push_back("a line after the settings");
   longer[35] = "not a number but a path";
-  MendConfigLines(longer);
+  EXPECT_TRUE(MendConfigLines(longer).ok());
   EXPECT_EQ(longer.size(), 51u);
   EXPECT_EQ(longer[35], "not a number but a path");
 }

@@ -73,32 +73,37 @@ TEST(OutputSettingsConfig, ByteValuesKeepTheirLowBitsAndOthersTheirRange) {
   EXPECT_EQ(settings.ilda_frame_interval, 5);
 }
 
-TEST(OutputSettingsConfig, ABadLineKeepsTheValuesBeforeItAndZeroesTheRest) {
+TEST(OutputSettingsConfig, AMissingOrBadValueTakesItsInitialValueAndTheFirstIsNamed) {
   struct Case {
-    std::size_t line;  // the bad line
+    std::size_t line;  // the first bad line
     std::string text;
     std::size_t keep_lines;
     std::string error;
   };
   for (const Case& c : {Case{25, "12a", 50, "'12a' is not a valid integer value"},
                         Case{41, "", 50, "'' is not a valid integer value"},
-                        Case{31, "1", 31, "the file ends before this line"}}) {
+                        Case{27, "3", 27, "the file ends before this line"}}) {
     SCOPED_TRACE(c.line);
     std::vector<std::string> lines = SampleLines();
     lines[c.line] = c.text;
+    if (c.line < 43) lines[43] = "much";  // a later bad line is not the one named
     lines.resize(c.keep_lines);
     OutputSettings settings;
+    settings.pipe_number = 9;  // not what was there before, but the control's initial value
     const Status status = ReadOutputSettings(lines, settings);
     EXPECT_EQ(status.error, c.error);
     EXPECT_EQ(status.reached, c.line);
     EXPECT_EQ(settings.horizontal_offset, -256) << "line 13 was read before the bad one";
-    EXPECT_EQ(settings.scan_speed, 100);
     EXPECT_EQ(settings.vertical_size, 10);
-    EXPECT_EQ(settings.output_delay, c.line > 25 ? 7 : 0);
-    EXPECT_EQ(settings.ilda_frame_interval, c.line > 29 ? 40 : 2) << "0 brought into 2..1000";
-    EXPECT_EQ(settings.media_player_path(), c.line > 35 ? "/usr/bin/mpv" : "");
-    EXPECT_EQ(settings.blue_depth, 0);
-    EXPECT_EQ(settings.brightness, 0);
+    EXPECT_EQ(settings.output_delay, c.line == 25 ? 100 : 7);
+    const bool cut = c.keep_lines < 50;
+    EXPECT_EQ(settings.pipe_number, cut ? 2 : 3);
+    EXPECT_EQ(settings.ilda_frame_interval, cut ? 2 : 40);
+    EXPECT_EQ(settings.text_width_sizing, cut ? 0 : 1);
+    EXPECT_EQ(settings.media_player_path(), cut ? "" : "/usr/bin/mpv");
+    EXPECT_EQ(settings.red_depth, cut ? 100 : 200);
+    EXPECT_EQ(settings.blue_depth, c.line == 41 || cut ? 100 : 50);
+    EXPECT_EQ(settings.brightness, 100);
   }
 }
 

@@ -1,11 +1,10 @@
-// `daved play` and the program folder rule (built with the command line only).
+// `daved play` (built with the command line only).
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "app/cli.h"
-#include "app/program_folder.h"
 #include "formats/drawing_file.h"
 #include "formats/file_io.h"
 #include "test_support.h"
@@ -110,17 +109,6 @@ TEST_F(PlayCommandTest, ReportsBadInputAndWrongUsage) {
     EXPECT_EQ(r.status, c.status) << c.args[1];
     EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
   }
-}
-
-TEST(ProgramFolder, OptionThenEnvironmentThenExecutableFolderThenUserData) {
-  testing::TempFolder writable;
-  // Root may write anywhere, so a folder that does not exist stands for one we cannot write.
-  const std::filesystem::path read_only = writable / "missing";
-  EXPECT_EQ(ChooseProgramFolder({"/opt/a", "/opt/b", writable.path(), "/x", "/home/u"}), "/opt/a");
-  EXPECT_EQ(ChooseProgramFolder({"", "/opt/b", writable.path(), "/x", "/home/u"}), "/opt/b");
-  EXPECT_EQ(ChooseProgramFolder({"", "", writable.path(), "/x", "/home/u"}), writable.path());
-  EXPECT_EQ(ChooseProgramFolder({"", "", read_only, "/x", "/home/u"}), "/x/daved");
-  EXPECT_EQ(ChooseProgramFolder({"", "", read_only, "", "/home/u"}), "/home/u/.local/share/daved");
 }
 
 }  // namespace

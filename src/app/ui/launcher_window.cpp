@@ -21,8 +21,6 @@ namespace daved {
 namespace {
 
 constexpr std::size_t kMediaPlayerPathLine = 35;
-constexpr std::pair<std::size_t, std::size_t> kEditorLines = {1, 11};
-constexpr std::pair<std::size_t, std::size_t> kShowLines = {45, 49};
 const QString kCaption = QStringLiteral("Ziverive-REDUR");
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) {
@@ -30,10 +28,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) 
   button->setObjectName(QString::fromLatin1(name));
   button->setMinimumHeight(40);
   return button;
-}
-
-QString ConfigPath(const std::filesystem::path& folder) {
-  return QString::fromStdString((folder / kConfigFileName).string());
 }
 
 }  // namespace
@@ -88,20 +82,19 @@ TForm15::TForm15(WindowServices& services, DeviceSelection& selection, QWidget* 
     // A file that could not be created is tried again at closing; one that could not be read
     // is kept as it is.
     configUnreadable_ = !created;
-    startupMessages_ << ConfigPath(services_.programFolder) + ": " +
-                            QString::fromStdString(loaded.error);
-  } else {
-    // The output settings window reports its own lines; the launcher keeps the drawing
-    // editor's and the show editor's lines for them, so it reports those.
-    Status checked = CheckConfigLines(services_.config, kEditorLines.first, kEditorLines.second);
-    if (checked.ok()) {
-      checked = CheckConfigLines(services_.config, kShowLines.first, kShowLines.second);
-    }
-    if (!checked.ok()) startupMessages_ << QString::fromStdString(checked.error);
+    startupMessages_ << QString::fromStdString(
+        (created ? "Impossibile creare " : "Impossibile leggere ") +
+        (services_.programFolder / kConfigFileName).string() + " (" + loaded.error +
+        "): le impostazioni prendono il valore iniziale.");
   }
-  if (services_.config.size() > kMediaPlayerPathLine) {
-    services_.output.settings.set_media_player_path(services_.config[kMediaPlayerPathLine]);
+  // Mended before any window reads it: a missing or bad value reads as its control's initial
+  // value in every window, and this one message is the only one about it.
+  const Status firstBad = MendConfigLines(services_.config);
+  if (loaded.ok() && !firstBad.ok()) {
+    startupMessages_ << QString::fromStdString(
+        MendedConfigMessage(firstBad, services_.programFolder));
   }
+  services_.output.settings.set_media_player_path(services_.config[kMediaPlayerPathLine]);
 
   baseTitle_ = QGuiApplication::applicationDisplayName();
   selection_.Scan();
@@ -204,12 +197,13 @@ void TForm15::closeEvent(QCloseEvent* event) {
 void TForm15::SaveSettings() {
   if (configUnreadable_) return;
   std::vector<std::string>& lines = services_.config;
-  MendConfigLines(lines);
   if (editor_ != nullptr && editor_->configRead()) WriteEditorConfig(editor_->config(), lines);
   WriteOutputSettings(services_.output.settings, lines);
   if (const Status saved = SaveConfig(services_.programFolder, lines); !saved.ok()) {
     services_.dialogs.Message(
-        this, ConfigPath(services_.programFolder) + ": " + QString::fromStdString(saved.error));
+        this, QString::fromStdString("Impossibile scrivere " +
+                                     (services_.programFolder / kConfigFileName).string() + " (" +
+                                     saved.error + ")"));
   }
 }
 

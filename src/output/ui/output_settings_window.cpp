@@ -204,15 +204,9 @@ void TForm13::BuildControls() {
 }
 
 void TForm13::ReadSettings() {
-  const Status status = ReadOutputSettings(services_.config, settings_);
-  if (!status.ok()) {
-    // Worded as the launcher words the other windows' lines, counted from 1 as in an editor.
-    const QString line = QString::number(status.reached + 1);
-    services_.dialogs.Message(
-        this, status.reached >= services_.config.size()
-                  ? "Daved.ini ends before line " + line
-                  : "Daved.ini line " + line + ": " + QString::fromStdString(status.error));
-  }
+  // The launcher reports a missing or bad line once, after the splash; here such a setting
+  // simply keeps its control's initial value.
+  ReadOutputSettings(services_.config, settings_);
   // The controls show the settings; a value a track bar cannot show becomes its nearest end.
   for (std::size_t i = 0; i < kOutputTrackBars.size(); ++i) ShowTrack(i);
   mediaPlayerPath_->setText(QString::fromStdString(settings_.media_player_path()));
