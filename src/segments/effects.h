@@ -1,0 +1,155 @@
+#pragma once
+// The effect engine: what makes a segment row move while it plays. An effect is a short list of
+// lines ("hb:128", "ro:128,128,200"...) that fold, stretch, turn, rotate and zoom every point in
+// working coordinates and drive its colour mode, stepping their phases as points go out.
+//
+// Effects are parsed once, when a list changes (`ParseEffect`); a player keeps one
+// `TEffectState` and calls `nextPoint` and `apply` for every point, then `resolveColour` for its
+// colour. Nothing here allocates, locks or makes a virtual call per point. The per-code formulas
+// are free functions too, because the quick play engine drives them from its live controls.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace daved {
+
+// The ten codes, in the order a line's code is compared with them.
+enum class EffectCode : uint8_t { kHb, kVb, kHs, kVs, kHr, kVr, kRo, kZoom, kCo, kSd };
+inline constexpr std::size_t kEffectCodeCount = 10;
+
+// The code's text ("hb", "zoom"...) and how many parameters its lines carry (1 or 3).
+std::string_view EffectCodeText(EffectCode code);
+int EffectParameterCount(EffectCode code);
+
+// One parsed line. One-parameter codes use params[0]; "ro" and "zoom" hold x, y, speed; "sd"
+// holds previous colour, new colour, speed. Every parameter is 0..255.
+struct EffectLine {
+  EffectCode code = EffectCode::kHb;
+  std::array<int32_t, 3> params{};
+  friend bool operator==(const EffectLine&, const EffectLine&) = default;
+};
+
+// An effect ready to play: its lines that do something, in list order. Immutable once made.
+struct ParsedEffect {
+  std::vector<EffectLine> lines;
+  bool empty() const { return lines.empty(); }
+};
+
+// A line of text to a parsed line; nothing for a line every player ignores: an unknown code, no
+// ":", a parameter that is not a decimal integer 0..255, or the wrong number of parameters.
+std::optional<EffectLine> ParseEffectLine(std::string_view line);
+ParsedEffect ParseEffect(const std::vector<std::string>& lines);
+
+// ---- Colour ----
+
+inline constexpr int32_t kColourCycle = 232;  // colour offset and running colours wrap here
+
+// The colour index of a point under a colour mode: 0..255 forces that index, 257 keeps the
+// point's own, 258..260 cycle with the colour offset or the running colour (>= 0). A dark point
+// (own index 0) stays dark; a mode outside the table gives 0.
+uint8_t resolveColour(int32_t mode, uint8_t own, int32_t colourOffset, int64_t runningColour);
+
+// ---- The per-code formulas, on one working coordinate p ----
+
+// "hb"/"vb": slide toward 0 by a (0..510) and mirror back at the 0 edge.
+double FoldMove(double p, int32_t a);
+// "hs"/"vs": push the halves either side of the centre apart by a, folding at both edges.
+double Stretch(double p, int32_t a);
+// "hr"/"vr": turn about the centre line; a is the turn value 0..255 (127 and 128 keep the
+// picture, 63 and 192 flatten it, 0 and 255 mirror it).
+double Turn(double p, int32_t a);
+
+// Rotation by a whole number of degrees (0..360) about the working point (cx, cy), with the
+// program's value of pi. A point exactly on the centre is left alone.
+void RotateAbout(double& x, double& y, double cx, double cy, int32_t degrees);
+// Scaling by factor / 128 about (cx, cy).
+void ZoomAbout(double& x, double& y, double cx, double cy, int32_t factor);
+
+// ---- Stepping: an animated value moves one step each time its counter passes a threshold ----
+
+// Two-direction codes ("hb", "vb", "hr", "vr", "ro"): 128..191 step forward, 192..255 backward,
+// 191 and 255 on every point, 128 and 192 every 64th. The phase is left unwrapped.
+void StepTwoWay(int64_t& counter, int32_t v, int32_t& phase);
+// One-direction codes ("hs", "vs"): 128..255 step forward, phase modulo 510.
+void StepForward(int64_t& counter, int32_t v, int32_t& phase);
+// "co": every speed steps the colour offset, modulo 232 (0 every 256th point).
+void StepColourOffset(int64_t& counter, int32_t speed, int32_t& offset);
+// A phase after a step back into 0..period-1.
+int32_t WrapPhase(int32_t phase, int32_t period);
+
+// The zoom phase C and factor B. Three bands of the zoom speed share them: 212..255 a triangle
+// 0 -> 128 -> 0 over 256 steps, 170..211 a falling saw 126 -> 0, 128..169 a rising saw 0 -> 126.
+// Switching band goes on from the current phase.
+struct ZoomPhase {
+  int32_t phase = 0;   // C
+  int32_t factor = 0;  // B
+};
+void StepZoomBands(int64_t& counter, int32_t speed, ZoomPhase& zoom);
+
+// ---- The animation state of one player ----
+
+class TEffectState {
+ public:
+  // A row (or a quick-play item) starts: every counter, every phase and the colour offset back
+  // to 0, the reveal count to `totalPoints`. The zoom phase and factor carry over.
+  void beginRow(int64_t totalPoints);
+  // The drawing player's start also restarts the zoom phase (the factor carries over).
+  void resetZoomPhase() { zoom_.phase = 0; }
+
+  // Before each point: every counter grows by one, unless the player is paused.
+  void nextPoint(bool paused) {
+    if (paused) return;
+    for (int64_t& counter : counters_) ++counter;
+  }
+
+  // Runs the effect's lines in order on one point. `pointIndex` counts from 0 across the
+  // objects of the pass; `colourMode` is the point's colour mode, which "sd" may change.
+  void apply(const ParsedEffect& effect, int64_t pointIndex, double& x, double& y,
+             int32_t& colourMode);
+
+  int32_t colourOffset() const { return colourOffset_; }
+  int64_t revealCount() const { return reveal_; }
+  int64_t totalPoints() const { return total_; }
+  ZoomPhase zoom() const { return zoom_; }
+  // The phase of "hb" .. "ro" (0 for the other codes) and any code's step counter.
+  int32_t phase(EffectCode code) const;
+  int64_t counter(EffectCode code) const { return counters_[std::size_t(code)]; }
+
+ private:
+  // 64-bit: at 60,000 points a second a 32-bit counter of a still line overflows in ten hours.
+  std::array<int64_t, kEffectCodeCount> counters_{};
+  std::array<int32_t, 7> phases_{};  // hb, vb, hs, vs, hr, vr, ro
+  int32_t colourOffset_ = 0;
+  ZoomPhase zoom_;
+  int64_t reveal_ = 0;
+  int64_t total_ = 0;
+};
+
+// ---- The effect editor's tabs ----
+
+// One tab of the effect editor: the code its buttons build lines of, the tab's caption, the
+// caption shown after such a line in the editor's list, and its track bars and value boxes
+// (TrackBar<firstTrackBar>.., Edit<firstEdit>.., one per parameter).
+struct EffectTab {
+  EffectCode code;
+  const char* tabCaption;
+  const char* lineCaption;
+  int firstTrackBar;
+  int firstEdit;
+};
+// In the editor's tab order.
+extern const std::array<EffectTab, kEffectCodeCount> kEffectTabs;
+
+const EffectTab& EffectTabFor(EffectCode code);
+// "ro:" x "," y "," s "(rotate)": what a tab's "Aggiungi" puts in the list.
+std::string BuildCaptionedLine(EffectCode code, const std::array<int32_t, 3>& values);
+// A stored line as the editor lists it: followed by its code's caption when the code is known.
+std::string WithCaption(std::string_view line);
+// A listed line as it is stored: cut before its first "(".
+std::string_view WithoutCaption(std::string_view line);
+
+}  // namespace daved
