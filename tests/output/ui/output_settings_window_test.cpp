@@ -96,28 +96,29 @@ TEST_F(OutputSettingsWindow, ShowsItsConfigurationLinesInTheControls) {
   EXPECT_EQ(Text("Label50"), "");
 }
 
-TEST_F(OutputSettingsWindow, ADamagedConfigurationShowsOneMessageAndZeroesTheRest) {
+TEST_F(OutputSettingsWindow, ADamagedConfigurationShowsInitialValuesAndLeavesTheMessageToTheLauncher) {
   struct Case {
     std::size_t line;
     const char* text;
     std::size_t lines;
-    QString message;
   };
-  for (const Case& c : {Case{25, "7x", 50, "Daved.ini line 26: '7x' is not a valid integer value"},
-                        Case{0, "", 30, "Daved.ini ends before line 32"}}) {
+  for (const Case& c : {Case{25, "7x", 50}, Case{0, "", 30}}) {
     SCOPED_TRACE(c.line);
     Restart();
     program->config[13] = "-20";
+    program->config[35] = "/usr/bin/mpv";
+    program->config[43] = "150";
     program->config[c.line] = c.text;
     program->config.resize(c.lines);
     Open();
-    EXPECT_EQ(program->dialogs.messages, std::vector<QString>{c.message});
+    EXPECT_TRUE(program->dialogs.messages.empty());
     EXPECT_EQ(Text("Label3"), "-20") << "read before the bad line";
-    EXPECT_EQ(Find<QSlider>("suiTrackBar7")->value(), 0);
-    EXPECT_EQ(settings().brightness, 0);
-    EXPECT_EQ(Find<QSlider>("TrackBar1")->value(), 2) << "the ILDA interval stays in 2..1000";
-    EXPECT_EQ(settings().ilda_frame_interval, 2);
-    EXPECT_EQ(Find<QLineEdit>("suiEdit4")->text(), "");
+    EXPECT_EQ(Find<QSlider>("TrackBar7")->value(), 100) << "output delay, read or initial";
+    const bool cut = c.lines < 50;
+    EXPECT_EQ(Find<QSlider>("suiTrackBar7")->value(), cut ? 100 : 150) << "read after a bad line";
+    EXPECT_EQ(settings().brightness, cut ? 100 : 150);
+    EXPECT_EQ(settings().pipe_number, 2);
+    EXPECT_EQ(Find<QLineEdit>("suiEdit4")->text(), cut ? "" : "/usr/bin/mpv");
     window.reset();
   }
 }
