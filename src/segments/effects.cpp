@@ -12,7 +12,7 @@ constexpr std::array<std::string_view, kEffectCodeCount> kCodeTexts = {
     "hb", "vb", "hs", "vs", "hr", "vr", "ro", "zoom", "co", "sd"};
 
 constexpr double kPi = 3.1415926;  // the program's own value: rotations must match it exactly
-constexpr int32_t kFoldPeriod = 510;
+using effects_detail::kFoldPeriod;
 constexpr int32_t kTurnPeriod = 256;
 constexpr int32_t kDegrees = 360;
 
@@ -36,13 +36,22 @@ const AngleTable& Angles() {
   return table;
 }
 
-// The integer part of a coordinate. Effects keep coordinates within a few thousand units;
-// bounding first keeps the conversion defined whatever a hand-edited file stacks up.
-int64_t IntegerPart(double value) {
-  constexpr double kBound = 1e15;
-  if (!(value > -kBound)) return int64_t(-kBound);
-  if (value > kBound) return int64_t(kBound);
-  return static_cast<int64_t>(value);
+// The rotation of "ro", in its own expression order: both results from the old x and y.
+inline void Rotate(double& x, double& y, double cx, double cy, int32_t degrees) {
+  if (x == cx && y == cy) return;
+  double c, s;
+  if (degrees >= 0 && degrees <= kDegrees) {
+    c = Angles().cos[std::size_t(degrees)];
+    s = Angles().sin[std::size_t(degrees)];
+  } else {
+    const double theta = double(degrees) * kPi / 180.0;
+    c = std::cos(theta);
+    s = std::sin(theta);
+  }
+  const double oldX = x;
+  const double oldY = y;
+  x = oldX * c - oldY * s + cx * (1 - c) + cy * s;
+  y = oldX * s + oldY * c + cy * (1 - c) - cx * s;
 }
 
 // A colour cycle position 0..231, also for a value a caller let go negative.
@@ -117,111 +126,8 @@ uint8_t resolveColour(int32_t mode, uint8_t own, int32_t colourOffset, int64_t r
   }
 }
 
-double FoldMove(double p, int32_t a) {
-  // In this order on the current p: a p already below 0 is mirrored even when a is 0.
-  if (a > 0 && a <= p) return p - a;
-  if (a > p && a <= p + 255) return a - p;
-  if (a > p + 255 && a <= kFoldPeriod) return p + kFoldPeriod - a;
-  return p;
-}
-
-double Stretch(double p, int32_t a) {
-  if (p > 127) {
-    p += a;
-    if (p > 255 && p <= kFoldPeriod) return kFoldPeriod - p;
-    if (p > kFoldPeriod) return p - kFoldPeriod;
-    return p;
-  }
-  if (a <= p) return p - a;
-  if (a <= p + 255) return a - p;
-  if (a <= kFoldPeriod) return p + kFoldPeriod - a;
-  return p;
-}
-
-double Turn(double p, int32_t a) {
-  // Whole-number perspective: the distance from the centre line is truncated and scaled in
-  // integer steps (/64 on one side, /63 on the other), as the picture has always been drawn.
-  const int64_t k = a >= 128 ? a - 128 : 127 - a;
-  if (p >= 128) {
-    const int64_t e = IntegerPart(p - 128);
-    return double(k < 64 ? 127 + e * (64 - k) / 64 : 128 - e * (k - 64) / 63);
-  }
-  const int64_t e = IntegerPart(127 - p);
-  return double(k < 64 ? 128 - e * (64 - k) / 63 : 127 + e * (k - 64) / 64);
-}
-
 void RotateAbout(double& x, double& y, double cx, double cy, int32_t degrees) {
-  if (x == cx && y == cy) return;
-  double c, s;
-  if (degrees >= 0 && degrees <= kDegrees) {
-    c = Angles().cos[std::size_t(degrees)];
-    s = Angles().sin[std::size_t(degrees)];
-  } else {
-    const double theta = double(degrees) * kPi / 180.0;
-    c = std::cos(theta);
-    s = std::sin(theta);
-  }
-  const double oldX = x;
-  const double oldY = y;
-  x = oldX * c - oldY * s + cx * (1 - c) + cy * s;
-  y = oldX * s + oldY * c + cy * (1 - c) - cx * s;
-}
-
-void ZoomAbout(double& x, double& y, double cx, double cy, int32_t factor) {
-  x = cx + (x - cx) * factor / 128;
-  y = cy + (y - cy) * factor / 128;
-}
-
-void StepTwoWay(int64_t& counter, int32_t v, int32_t& phase) {
-  if (v > 127 && v < 192 && counter > 191 - v) {
-    ++phase;
-    counter = 0;
-  } else if (v > 191 && v <= 255 && counter > 255 - v) {
-    --phase;
-    counter = 0;
-  }
-}
-
-void StepForward(int64_t& counter, int32_t v, int32_t& phase) {
-  if (v > 127 && counter > 255 - v) {
-    phase = (phase + 1) % kFoldPeriod;
-    counter = 0;
-  }
-}
-
-void StepColourOffset(int64_t& counter, int32_t speed, int32_t& offset) {
-  if (counter > 255 - speed) {
-    counter = 0;
-    offset = (offset + 1) % kColourCycle;
-  }
-}
-
-int32_t WrapPhase(int32_t phase, int32_t period) {
-  if (phase < 0) phase += period;
-  return phase % period;
-}
-
-void StepZoomBands(int64_t& counter, int32_t speed, ZoomPhase& zoom) {
-  if (speed > 211 && speed <= 255) {
-    if (counter > 255 - speed) {
-      zoom.phase = (zoom.phase + 1) % 256;
-      counter = 0;
-      zoom.factor = zoom.phase < 128 ? zoom.phase : 256 - zoom.phase;
-    }
-  } else if (speed > 169 && speed <= 211) {
-    if (counter > 211 - speed) {
-      zoom.phase -= 1;
-      counter = 0;
-      if (zoom.phase < 0) zoom.phase += 127;
-      zoom.factor = zoom.phase;
-    }
-  } else if (speed > 127 && speed <= 169) {
-    if (counter > 169 - speed) {
-      zoom.phase = (zoom.phase + 1) % 127;
-      counter = 0;
-      zoom.factor = zoom.phase;
-    }
-  }
+  Rotate(x, y, cx, cy, degrees);
 }
 
 void TEffectState::beginRow(int64_t totalPoints) {
@@ -271,7 +177,7 @@ void TEffectState::apply(const ParsedEffect& effect, int64_t pointIndex, double&
       case EffectCode::kRo: {
         const int32_t s = line.params[2];
         const int32_t degrees = s < 128 ? s * kDegrees / 127 : twoWay(code, s, kDegrees);
-        RotateAbout(x, y, 255.0 - line.params[0], 255.0 - line.params[1], degrees);
+        Rotate(x, y, 255.0 - line.params[0], 255.0 - line.params[1], degrees);
         break;
       }
       case EffectCode::kZoom: {

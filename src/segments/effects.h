@@ -54,32 +54,108 @@ inline constexpr int32_t kColourCycle = 232;  // colour offset and running colou
 uint8_t resolveColour(int32_t mode, uint8_t own, int32_t colourOffset, int64_t runningColour);
 
 // ---- The per-code formulas, on one working coordinate p ----
+// Inline: they run for every point, in this library's players and in quick play's.
 
-// "hb"/"vb": slide toward 0 by a (0..510) and mirror back at the 0 edge.
-double FoldMove(double p, int32_t a);
+namespace effects_detail {
+
+inline constexpr int32_t kFoldPeriod = 510;
+
+// The integer part of a coordinate. Effects keep coordinates within a few thousand units;
+// bounding first keeps the conversion defined whatever a hand-edited file stacks up.
+inline int64_t IntegerPart(double value) {
+  constexpr double kBound = 1e15;
+  if (!(value > -kBound)) return int64_t(-kBound);
+  if (value > kBound) return int64_t(kBound);
+  return static_cast<int64_t>(value);
+}
+
+}  // namespace effects_detail
+
+// "hb"/"vb": slide toward 0 by a (0..510) and mirror back at the 0 edge. The tests run in this
+// order on the current p, so a p already below 0 is mirrored even when a is 0.
+inline double FoldMove(double p, int32_t a) {
+  using effects_detail::kFoldPeriod;
+  if (a > 0 && a <= p) return p - a;
+  if (a > p && a <= p + 255) return a - p;
+  if (a > p + 255 && a <= kFoldPeriod) return p + kFoldPeriod - a;
+  return p;
+}
+
 // "hs"/"vs": push the halves either side of the centre apart by a, folding at both edges.
-double Stretch(double p, int32_t a);
+inline double Stretch(double p, int32_t a) {
+  using effects_detail::kFoldPeriod;
+  if (p > 127) {
+    p += a;
+    if (p > 255 && p <= kFoldPeriod) return kFoldPeriod - p;
+    if (p > kFoldPeriod) return p - kFoldPeriod;
+    return p;
+  }
+  if (a <= p) return p - a;
+  if (a <= p + 255) return a - p;
+  if (a <= kFoldPeriod) return p + kFoldPeriod - a;
+  return p;
+}
+
 // "hr"/"vr": turn about the centre line; a is the turn value 0..255 (127 and 128 keep the
-// picture, 63 and 192 flatten it, 0 and 255 mirror it).
-double Turn(double p, int32_t a);
+// picture, 63 and 192 flatten it, 0 and 255 mirror it). Whole-number perspective: the distance
+// from the centre line is truncated and scaled in integer steps, /64 on one side and /63 on the
+// other, as the picture has always been drawn.
+inline double Turn(double p, int32_t a) {
+  using effects_detail::IntegerPart;
+  const int64_t k = a >= 128 ? a - 128 : 127 - a;
+  if (p >= 128) {
+    const int64_t e = IntegerPart(p - 128);
+    return double(k < 64 ? 127 + e * (64 - k) / 64 : 128 - e * (k - 64) / 63);
+  }
+  const int64_t e = IntegerPart(127 - p);
+  return double(k < 64 ? 128 - e * (64 - k) / 63 : 127 + e * (k - 64) / 64);
+}
 
 // Rotation by a whole number of degrees (0..360) about the working point (cx, cy), with the
 // program's value of pi. A point exactly on the centre is left alone.
 void RotateAbout(double& x, double& y, double cx, double cy, int32_t degrees);
+
 // Scaling by factor / 128 about (cx, cy).
-void ZoomAbout(double& x, double& y, double cx, double cy, int32_t factor);
+inline void ZoomAbout(double& x, double& y, double cx, double cy, int32_t factor) {
+  x = cx + (x - cx) * factor / 128;
+  y = cy + (y - cy) * factor / 128;
+}
 
 // ---- Stepping: an animated value moves one step each time its counter passes a threshold ----
 
 // Two-direction codes ("hb", "vb", "hr", "vr", "ro"): 128..191 step forward, 192..255 backward,
 // 191 and 255 on every point, 128 and 192 every 64th. The phase is left unwrapped.
-void StepTwoWay(int64_t& counter, int32_t v, int32_t& phase);
+inline void StepTwoWay(int64_t& counter, int32_t v, int32_t& phase) {
+  if (v > 127 && v < 192 && counter > 191 - v) {
+    ++phase;
+    counter = 0;
+  } else if (v > 191 && v <= 255 && counter > 255 - v) {
+    --phase;
+    counter = 0;
+  }
+}
+
 // One-direction codes ("hs", "vs"): 128..255 step forward, phase modulo 510.
-void StepForward(int64_t& counter, int32_t v, int32_t& phase);
+inline void StepForward(int64_t& counter, int32_t v, int32_t& phase) {
+  if (v > 127 && counter > 255 - v) {
+    phase = (phase + 1) % effects_detail::kFoldPeriod;
+    counter = 0;
+  }
+}
+
 // "co": every speed steps the colour offset, modulo 232 (0 every 256th point).
-void StepColourOffset(int64_t& counter, int32_t speed, int32_t& offset);
+inline void StepColourOffset(int64_t& counter, int32_t speed, int32_t& offset) {
+  if (counter > 255 - speed) {
+    counter = 0;
+    offset = (offset + 1) % kColourCycle;
+  }
+}
+
 // A phase after a step back into 0..period-1.
-int32_t WrapPhase(int32_t phase, int32_t period);
+inline int32_t WrapPhase(int32_t phase, int32_t period) {
+  if (phase < 0) phase += period;
+  return phase % period;
+}
 
 // The zoom phase C and factor B. Three bands of the zoom speed share them: 212..255 a triangle
 // 0 -> 128 -> 0 over 256 steps, 170..211 a falling saw 126 -> 0, 128..169 a rising saw 0 -> 126.
@@ -88,7 +164,29 @@ struct ZoomPhase {
   int32_t phase = 0;   // C
   int32_t factor = 0;  // B
 };
-void StepZoomBands(int64_t& counter, int32_t speed, ZoomPhase& zoom);
+
+inline void StepZoomBands(int64_t& counter, int32_t speed, ZoomPhase& zoom) {
+  if (speed > 211 && speed <= 255) {
+    if (counter > 255 - speed) {
+      zoom.phase = (zoom.phase + 1) % 256;
+      counter = 0;
+      zoom.factor = zoom.phase < 128 ? zoom.phase : 256 - zoom.phase;
+    }
+  } else if (speed > 169 && speed <= 211) {
+    if (counter > 211 - speed) {
+      zoom.phase -= 1;
+      counter = 0;
+      if (zoom.phase < 0) zoom.phase += 127;
+      zoom.factor = zoom.phase;
+    }
+  } else if (speed > 127 && speed <= 169) {
+    if (counter > 169 - speed) {
+      zoom.phase = (zoom.phase + 1) % 127;
+      counter = 0;
+      zoom.factor = zoom.phase;
+    }
+  }
+}
 
 // ---- The animation state of one player ----
 
