@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "formats/file_io.h"
+#include "formats/text_encoding.h"
 
 namespace daved {
 namespace {
@@ -58,7 +59,7 @@ Status SaveEffectList(const std::filesystem::path& path, const EffectList& effec
 Status LoadEffect(const std::filesystem::path& path, NamedEffect& effect) {
   std::vector<std::string> lines;
   if (Status status = LoadLines(path, lines); !status.ok()) return status;
-  effect.name = path.filename().string();
+  effect.name = DecodeLine(path.filename().native());
   effect.lines.assign(lines.size() > 1 ? lines.begin() + 1 : lines.end(), lines.end());
   return {};
 }

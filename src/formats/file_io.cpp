@@ -9,6 +9,8 @@
 #include <cstring>
 #include <memory>
 
+#include "formats/text_encoding.h"
+
 namespace daved {
 namespace {
 
@@ -104,11 +106,31 @@ Status LoadLines(const std::filesystem::path& path, std::vector<std::string>& li
   std::string text;
   Status status = ReadWholeFile(path, text);
   lines = SplitLines(text);
+  if (!IsValidUtf8(text)) DecodeLines(lines);
   return status;
 }
 
 Status SaveLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
   return WriteFileAtomically(path, JoinLines(lines));
+}
+
+std::optional<std::filesystem::path> FindFileByName(const std::filesystem::path& folder,
+                                                    std::string_view name) {
+  if (name.empty() || name == "." || name == ".." ||
+      name.find_first_of("/\\") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  std::error_code ec;
+  const std::filesystem::path exact = folder / name;
+  if (std::filesystem::is_regular_file(exact, ec)) return exact;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (SameNameIgnoringCase(it->path().filename().native(), name) &&
+        std::filesystem::is_regular_file(it->path(), ec)) {
+      return it->path();
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace daved

@@ -2,6 +2,7 @@
 // Whole-file reads and safe writes shared by every format.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,14 @@ void AdviseHugePages(char* data, std::size_t size);
 // break at the very end does not make an empty last line.
 std::vector<std::string> SplitLines(std::string_view text);
 std::string JoinLines(const std::vector<std::string>& lines);
+// Lines are decoded to UTF-8 as they are read (see text_encoding.h); written as they are.
 Status LoadLines(const std::filesystem::path& path, std::vector<std::string>& lines);
 Status SaveLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
+
+// The file in `folder` named `name` (a name read from a file): the exact name, else one whose
+// decoded name matches ignoring letter case. Only a plain file name is looked up, so a name
+// never reaches outside its folder.
+std::optional<std::filesystem::path> FindFileByName(const std::filesystem::path& folder,
+                                                    std::string_view name);
 
 }  // namespace daved

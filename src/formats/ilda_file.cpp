@@ -8,6 +8,7 @@
 
 #include "formats/file_io.h"
 #include "formats/ilda_sections.h"
+#include "formats/text_encoding.h"
 #include "model/palette.h"
 
 namespace daved {
@@ -26,6 +27,11 @@ uint16_t Word(const uint8_t* at) { return uint16_t(at[0] << 8 | at[1]); }
 
 // We keep 8 bits per coordinate: the high byte as a signed byte, floor(value / 256).
 int32_t HighByte(const uint8_t* at) { return int8_t(at[0]); }
+
+// Header names are 8 bytes of text as their maker's system wrote it; kept as UTF-8.
+std::string NameAt(const uint8_t* at) {
+  return DecodeLine(std::string_view(reinterpret_cast<const char*>(at), 8));
+}
 
 uint8_t BlankOf(uint8_t status) { return (status & kBlankBit) ? 1 : 0; }
 
@@ -130,8 +136,8 @@ class SectionReader {
   void ReadFrame(const uint8_t* header, uint8_t format, uint16_t count, const uint8_t* records,
                  std::size_t whole) {
     TILDAframe& frame = image_.frames.emplace_back();
-    frame.frameName.assign(reinterpret_cast<const char*>(header + 8), 8);
-    frame.companyName.assign(reinterpret_cast<const char*>(header + 16), 8);
+    frame.frameName = NameAt(header + 8);
+    frame.companyName = NameAt(header + 16);
     frame.recordCount = count;
     frame.frameNumber = Word(header + 26);
     frame.totalFrames = Word(header + 28);
@@ -148,8 +154,8 @@ class SectionReader {
   void ReadPalette(const uint8_t* header, uint16_t count, const uint8_t* records,
                    std::size_t whole) {
     TILDAcolorplatte& palette = image_.palettes.emplace_back();
-    palette.paletteName.assign(reinterpret_cast<const char*>(header + 8), 8);
-    palette.companyName.assign(reinterpret_cast<const char*>(header + 16), 8);
+    palette.paletteName = NameAt(header + 8);
+    palette.companyName = NameAt(header + 16);
     palette.entryCount = count;
     palette.paletteNumber = Word(header + 26);
     palette.thirdWord = Word(header + 28);

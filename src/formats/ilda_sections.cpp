@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "formats/text_encoding.h"
+
 namespace daved {
 namespace {
 
@@ -9,10 +11,11 @@ constexpr std::size_t kHeaderSize = 32;
 
 int Word(const uint8_t* p) { return p[0] << 8 | p[1]; }
 
+// A name field, up to its first NUL, as UTF-8.
 std::string Text8(const uint8_t* p) {
   std::size_t n = 0;
   while (n < 8 && p[n] != 0) ++n;
-  return std::string(reinterpret_cast<const char*>(p), n);
+  return DecodeLine(std::string_view(reinterpret_cast<const char*>(p), n));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "formats/text_encoding.h"
+
 namespace daved {
 
 std::optional<int32_t> ParseInt32(std::string_view text) {
@@ -19,8 +21,9 @@ std::optional<int32_t> ParseInt32(std::string_view text) {
 }
 
 std::string NotAnIntegerMessage(std::string_view text) {
+  // The text may be a piece of a line in any encoding; the message is shown as it is.
   std::string message = "'";
-  message += text;
+  message += DecodeLine(text);
   message += "' is not a valid integer value";
   return message;
 }

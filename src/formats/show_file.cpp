@@ -48,29 +48,6 @@ std::string LowerAscii(std::string text) {
   return text;
 }
 
-// The show editor stores names in lower case while the files on disk may not be, so a name is
-// looked up ignoring case. Only a plain file name is looked up: an entry never reaches outside
-// its folder.
-std::optional<std::filesystem::path> FindInFolder(const std::filesystem::path& folder,
-                                                  const std::string& name) {
-  if (name.empty() || name == "." || name == ".." ||
-      name.find_first_of("/\\") != std::string::npos) {
-    return std::nullopt;
-  }
-  std::error_code ec;
-  const std::filesystem::path exact = folder / name;
-  if (std::filesystem::is_regular_file(exact, ec)) return exact;
-  const std::string wanted = LowerAscii(name);
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    if (LowerAscii(it->path().filename().string()) == wanted &&
-        std::filesystem::is_regular_file(it->path(), ec)) {
-      return it->path();
-    }
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 Status ParseShow(const std::vector<std::string>& lines, TSequence& show) {
@@ -113,11 +90,11 @@ Status LoadEntryContent(TSequenceRecord& entry, const std::filesystem::path& pro
   // The extension test is case-sensitive: the show editor writes names in lower case.
   Status status;
   if (entry.name.ends_with(".sec")) {
-    if (const auto file = FindInFolder(programFolder / "Section", entry.name)) {
+    if (const auto file = FindFileByName(programFolder / "Section", entry.name)) {
       status = LoadSegment(*file, entry.rows);
     }
   } else if (entry.name.ends_with(".ilf")) {
-    if (const auto file = FindInFolder(programFolder / "Frames", entry.name)) {
+    if (const auto file = FindFileByName(programFolder / "Frames", entry.name)) {
       status = LoadFrameList(*file, entry.frames);
     }
   }

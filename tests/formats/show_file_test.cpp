@@ -174,6 +174,24 @@ TEST_F(ShowForPlay, LoadsSegmentsAndFrameListsFromTheProgramFolder) {
   }
 }
 
+// A show made on the other system names its entries in GB18030; so may the files on disk be.
+TEST_F(ShowForPlay, Gb18030NamesAreReadAsTheirCharactersAndFoundOnDisk) {
+  const std::string pianduan = "\xc6\xac\xb6\xce";  // 片段 in GB18030
+  std::filesystem::copy_file(home_ / "Section" / "x.sec", home_ / "Section" / (pianduan + ".SEC"));
+  std::filesystem::copy_file(home_ / "Section" / "x.sec", home_ / "Section" / "灯光.sec");
+  WriteText(home_ / "show.seq", "[Music]\r\n\xd2\xf4\xc0\xd6.mp3\r\n[Track1]\r\n" + pianduan +
+                                    ".sec|5\r\n\xb5\xc6\xb9\xe2.sec|6\r\n[Track2]\r\n[Track3]\r\n");
+  TSequence show;
+  const Status status = LoadShowForPlay(home_ / "show.seq", home_.path(), show);
+  ASSERT_TRUE(status.ok()) << status.error;
+  EXPECT_EQ(show.music, "音乐.mp3");
+  EXPECT_EQ(Tracks(show)[0], (std::vector<std::string>{"片段.sec|5", "灯光.sec|6"}));
+  EXPECT_EQ(show.tracks[0][0].rows.size(), 2u);
+  EXPECT_EQ(show.tracks[0][1].rows.size(), 2u);
+  // Written back as UTF-8.
+  EXPECT_EQ(ShowLines(show)[3], "片段.sec|5");
+}
+
 TEST_F(ShowForPlay, ABadContentFileIsReportedByName) {
   WriteText(home_ / "Section" / "bad.sec", "[SectionContent]\n0|oops||0|\n[DrawingList]\n");
   WriteText(home_ / "show.seq", "[Music]\n\n[Track1]\nx.sec|1\nbad.sec|1\n[Track2]\n[Track3]\n");
