@@ -202,6 +202,12 @@ char* PutHeaderStart(char* at, std::size_t count) {
   return at + kEndMarkerSize;
 }
 
+// A record count of 0 is the end header to every reader, so an empty frame is written as one
+// blank point at the centre that is also its last, and the frames after it are still read.
+std::size_t RecordsOf(const std::vector<Point>& points) {
+  return points.empty() ? 1 : std::min(points.size(), kMaxWord);
+}
+
 char HighByteOf(int32_t value) { return char(int8_t(std::clamp(value, -128, 127))); }
 
 }  // namespace
@@ -231,7 +237,7 @@ Status LoadIlda(const std::filesystem::path& path, TILDAimage& image) {
 std::string EncodeIlda(const TILDAimage& image) {
   std::size_t total = kEndMarkerSize;
   for (const TILDAframe& frame : image.frames) {
-    total += kHeaderSize + kPointSize * std::min(frame.points.size(), kMaxWord);
+    total += kHeaderSize + kPointSize * RecordsOf(frame.points);
   }
   std::string out;
   out.reserve(total);
@@ -242,11 +248,16 @@ std::string EncodeIlda(const TILDAimage& image) {
   for (std::size_t i = 0; i < frames; ++i) {
     // Points past the 65535 a header can count are left out; SaveIlda refuses such frames.
     const std::vector<Point>& points = image.frames[i].points;
-    const std::size_t count = std::min(points.size(), kMaxWord);
+    const std::size_t count = RecordsOf(points);
     w = PutHeaderStart(w, count);
     PutWord(w, std::min(i, kMaxWord));
     PutWord(w + 2, std::min(frames, kMaxWord));
     w += kHeaderSize - kEndMarkerSize;  // scanner head and future stay 0
+    if (points.empty()) {
+      w[6] = char(kBlankBit | kLastPointBit);  // X, Y, Z and colour stay 0
+      w += kPointSize;
+      continue;
+    }
     // X, Y, Z, status, colour; the low bytes and Z keep the buffer's zeros.
     for (std::size_t k = 0; k < count; ++k, w += kPointSize) {
       const Point& p = points[k];

@@ -19,7 +19,9 @@ namespace daved {
 Status ParseIlda(std::span<const uint8_t> data, TILDAimage& image);
 Status LoadIlda(const std::filesystem::path& path, TILDAimage& image);
 
-// Every frame as a format 0 section named "IIIIIIII", then the 26-byte end marker.
+// Every frame as a format 0 section named "IIIIIIII", then the 26-byte end marker. A frame
+// without points is written as one blank point at the centre: a record count of 0 would end
+// the file for every reader.
 std::string EncodeIlda(const TILDAimage& image);
 Status SaveIlda(const std::filesystem::path& path, const TILDAimage& image);
 

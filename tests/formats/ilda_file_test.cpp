@@ -144,6 +144,29 @@ TEST(IldaWriter, TwoFramesOf10And5PointsMake210BytesAndReadBack) {
   }
 }
 
+TEST(IldaWriter, AnEmptyFrameIsOneBlankCentrePointSoNoFrameAfterItIsLost) {
+  TILDAimage image;
+  image.frames.push_back(FrameOf({Lit(10, 20, 3)}));
+  image.frames.push_back(FrameOf({}));
+  image.frames.push_back(FrameOf({Lit(-5, 7, 9), Dark(1, 2, 4)}));
+  const std::string bytes = EncodeIlda(image);
+  const std::string names = "IIIIIIIIIIIIIIII";
+  // The empty frame counts one record: X 0, Y 0, Z 0, blank and last, colour 0.
+  EXPECT_EQ(bytes.substr(40, 40),
+            "ILDA" + Hex("00000000") + names + Hex("0001 0001 0003 0000") +
+                Hex("0000 0000 0000 c0 00"));
+  EXPECT_EQ(bytes.size(), 3 * 32 + 4 * 8 + 26u);
+  EXPECT_EQ(bytes.substr(bytes.size() - 26), "ILDA" + Hex("00000000") + names + Hex("0000"));
+
+  TILDAimage back;
+  const Status status =
+      ParseIlda({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, back);
+  ASSERT_TRUE(status.ok()) << status.error;
+  ASSERT_EQ(back.frames.size(), 3u);
+  EXPECT_EQ(back.frames[1].points, std::vector<Point>{Dark(0, 0, 0)});
+  EXPECT_EQ(back.frames[2].points, (std::vector<Point>{Lit(-5, 7, 9), Dark(1, 2, 4)}));
+}
+
 TEST(IldaWriter, SaveReplacesTheOldFileAndRefusesWhatItCannotWrite) {
   TempFolder folder;
   const auto path = folder / "show.ild";
@@ -226,16 +249,13 @@ TEST(IldaReader, AFrameHoldsExactlyTheRecordsItsHeaderCounts) {
 }
 
 TEST(IldaReader, AnEmptyFrameHeaderEndsTheReading) {
-  TILDAimage image;
-  image.frames.push_back(FrameOf({Lit(1, 1, 1)}));
-  image.frames.push_back(FrameOf({}));
-  image.frames.push_back(FrameOf({Lit(2, 2, 2)}));
-  const std::string written = EncodeIlda(image);
-  EXPECT_EQ(written.size(), 3 * 32 + 2 * 8 + 26u);
+  // As other programs write a frame without points: a header counting 0 records.
+  IldaBytes bytes;
+  bytes.Header(0, 1).Point0(256, 256, 0, 0x80, 1).Header(0, 0);
+  bytes.Header(0, 1).Point0(512, 512, 0, 0x80, 2);
 
   TILDAimage back;
-  const Status status =
-      ParseIlda({reinterpret_cast<const uint8_t*>(written.data()), written.size()}, back);
+  const Status status = ParseIlda(bytes.span(), back);
   EXPECT_TRUE(status.ok());
   EXPECT_EQ(status.reached, 32 + 8 + 32u);  // stopped after the empty frame's header
   ASSERT_EQ(back.frames.size(), 1u);
