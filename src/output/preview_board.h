@@ -18,6 +18,7 @@ struct PreviewFrame {
   Drawing drawing;  // laser coordinates
   std::size_t point_count = 0;
   std::string file_name;
+  int32_t row = -1;  // the segment row it belongs to (from 0); -1 outside a segment
 };
 
 class PreviewBoard {
