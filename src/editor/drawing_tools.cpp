@@ -222,14 +222,32 @@ bool DrawingTools::Press(Button button, QPoint at, bool ctrl) {
   return true;
 }
 
+void DrawingTools::Choose(Tool tool) {
+  Abandon();
+  tool_ = tool;
+}
+
+void DrawingTools::Abandon() {
+  EditorDocument& doc = document_;
+  if (const auto kind = SelectionKind(tool_)) {
+    selection_.Abandon(*kind);
+    doc.EndPolyline();
+  } else if (tool_ != Tool::MovePoint || !doc.pending.empty()) {
+    // Muovi punto without its first click holds nothing: a selection made before it stays.
+    Cancel();
+  }
+}
+
 void DrawingTools::Cancel() {
   EditorDocument& doc = document_;
   if (tool_ == Tool::MovePoint) {
-    for (std::size_t i = 0; i < doc.selection.size() && i < doc.selectionBackup.size(); ++i) {
+    for (std::size_t i = 0; i < doc.selection.size(); ++i) {
       Point& p = doc.at(doc.selection[i]);
-      p.x = doc.selectionBackup[i].x();
-      p.y = doc.selectionBackup[i].y();
-      p.state = kStateNormal;
+      if (i < doc.selectionBackup.size()) {
+        p.x = doc.selectionBackup[i].x();
+        p.y = doc.selectionBackup[i].y();
+      }
+      p.state = kStateNormal;  // no point keeps the selected state outside the selection
     }
     doc.selection.clear();
     doc.selectionBackup.clear();

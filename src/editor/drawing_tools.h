@@ -58,8 +58,10 @@ class DrawingTools {
   explicit DrawingTools(EditorDocument& document) : document_(document) {}
 
   Tool current() const { return tool_; }
-  // Only the tool changes; clicks already collected stay.
-  void Choose(Tool tool) { tool_ = tool; }
+  // Makes `tool` current. What the old tool was collecting goes as its right click would drop
+  // it: pending clicks, the polyline in progress, and points moved by an unfinished Muovi,
+  // Scala or Muovi punto back where they were, with nothing recorded.
+  void Choose(Tool tool);
 
   // A press on the canvas. True when the canvas must be redrawn.
   bool Press(Button button, QPoint at, bool ctrl);
@@ -78,6 +80,8 @@ class DrawingTools {
   void PressMovePoint(QPoint at);
   void PressAddPoint(QPoint at);
   void Cancel();
+  // The current tool's unfinished work dropped, as Choose does.
+  void Abandon();
   // Appends a finished shape and records it.
   void Append(Object object);
 

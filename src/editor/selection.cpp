@@ -152,13 +152,11 @@ QPoint ScalePoint(QPoint point, QPoint centre, QPoint travel) {
 void SelectionTools::Press(Kind kind, bool left, QPoint at, bool ctrl) {
   EditorDocument& doc = document_;
   if (!left) {
-    if (kind == Kind::Move || kind == Kind::Scale) {
-      if (doc.pending.size() == 1) RestoreBackup();
-      doc.selectionBackup.clear();
-    } else if (doc.pending.empty()) {
+    // Selecting with nothing pending: the right button clears the selection.
+    if ((kind == Kind::SelectPoint || kind == Kind::SelectObject) && doc.pending.empty()) {
       doc.DeselectAll();
     }
-    doc.pending.clear();
+    Abandon(kind);
     return;
   }
   if (kind == Kind::Move || kind == Kind::Scale) {
@@ -166,6 +164,13 @@ void SelectionTools::Press(Kind kind, bool left, QPoint at, bool ctrl) {
   } else {
     PressSelect(kind, at);
   }
+}
+
+void SelectionTools::Abandon(Kind kind) {
+  EditorDocument& doc = document_;
+  if ((kind == Kind::Move || kind == Kind::Scale) && doc.pending.size() == 1) RestoreBackup();
+  doc.selectionBackup.clear();
+  doc.pending.clear();
 }
 
 void SelectionTools::PressSelect(Kind kind, QPoint at) {

@@ -72,6 +72,10 @@ class SelectionTools {
   void Press(Kind kind, bool left, QPoint at, bool ctrl);
   // A mouse move. True when the drawing changed (the selection follows the mouse).
   bool Move(Kind kind, QPoint at, bool ctrl);
+  // Another tool is chosen or Esc pressed: a first click of Muovi or Scala is dropped with the
+  // selection back where it was (as a right click does, without deselecting anything), and a
+  // select box's first corner is dropped.
+  void Abandon(Kind kind);
   // What to draw over the canvas for the mouse at `at`.
   Preview PreviewAt(Kind kind, QPoint at, bool ctrl) const;
   // True while a first click waits for its second: a preview follows the mouse.

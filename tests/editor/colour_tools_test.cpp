@@ -143,13 +143,13 @@ TEST(ColourToolKeys, EyedropperAndSegmentToolsThroughTheTools) {
   EXPECT_EQ(doc.colour, 4);
   EXPECT_EQ(doc.history().size(), 0u);
 
-  // The right button does nothing, not even to clicks another tool left pending.
-  doc.AddPending({5, 5});
+  // The right button does nothing, not even to a pending click.
   for (Tool tool : {Tool::Eyedropper, Tool::SegmentColour, Tool::SegmentBlank}) {
     tools.Choose(tool);
+    doc.AddPending({5, 5});
     EXPECT_FALSE(tools.Press(Button::Right, {150, 200}, false));
+    EXPECT_EQ(doc.pending.size(), 1u);
   }
-  EXPECT_EQ(doc.pending.size(), 1u);
   EXPECT_EQ(doc.history().size(), 0u);
 
   tools.Choose(Tool::SegmentBlank);

@@ -195,6 +195,59 @@ TEST_F(SelectionTest, ScaleFromTheCentreAndCtrlKeepsTheRatio) {
   EXPECT_EQ(doc.history().size(), 2u);
 }
 
+TEST_F(SelectionTest, ChoosingAToolMidwayPutsMovedPointsBackAndRecordsNothing) {
+  const Drawing before = doc.drawing;
+  for (const Tool moving : {Tool::MoveSelection, Tool::ScaleSelection, Tool::MovePoint}) {
+    for (const Tool next : {Tool::None, Tool::Line2P, moving}) {
+      doc.drawing = before;
+      doc.selection.clear();
+      doc.modified = false;
+      if (moving != Tool::MovePoint) {
+        SelectAll(doc);
+        Use(moving);
+        Click({200, 100});
+      } else {
+        Use(moving);
+        Click({200, 100});  // picks (200, 100)
+      }
+      ASSERT_TRUE(tools.Move({260, 170}, false));
+      tools.Choose(next);
+      for (std::size_t o = 0; o < before.size(); ++o) {
+        EXPECT_EQ(Positions(doc.drawing[o]), Positions(before[o]))
+            << int(moving) << " then " << int(next);
+      }
+      EXPECT_FALSE(doc.modified);
+      EXPECT_TRUE(doc.pending.empty());
+      EXPECT_TRUE(doc.selectionBackup.empty());
+      EXPECT_EQ(doc.history().size(), 0u);
+    }
+  }
+}
+
+TEST_F(SelectionTest, AClickLeftPendingByOneToolIsNotTheNextToolsFirstClick) {
+  SelectAll(doc);
+  Use(Tool::SelectPoint);
+  Click({10, 10});  // hits nothing: the first corner of a box
+  ASSERT_EQ(doc.pending.size(), 1u);
+  Use(Tool::MoveSelection);
+  Click({250, 250});  // the first click of the move, not its second
+  EXPECT_EQ(doc.drawing[0][0].x, 100);
+  EXPECT_TRUE(tools.Collecting());
+  Click({260, 250});
+  EXPECT_EQ(doc.drawing[0][0].x, 110);
+
+  // A polyline in progress ends too: the next line starts an object of its own.
+  Use(Tool::Line2P);
+  Click({10, 10});
+  Click({20, 10});
+  Use(Tool::Dots);
+  Use(Tool::Line2P);
+  Click({30, 30});
+  Click({40, 30});
+  EXPECT_EQ(doc.drawing.size(), 5u);
+  EXPECT_EQ(doc.drawing.back().size(), 2u);
+}
+
 TEST(ScaleTravel, CtrlGivesTheShorterAxisTheLongerOnesLength) {
   struct Case {
     QPoint travel, kept;
