@@ -8,6 +8,7 @@ namespace {
 // A dialog that returns the name "0" counts as cancelled.
 std::optional<std::filesystem::path> Chosen(
     const std::function<std::optional<std::filesystem::path>()>& dialog) {
+  if (!dialog) return std::nullopt;
   std::optional<std::filesystem::path> path = dialog();
   if (!path || path->empty() || *path == "0") return std::nullopt;
   return path;
@@ -41,6 +42,21 @@ bool MayReplace(EditorDocument& document, const FilePrompts& prompts, const char
 
 }  // namespace
 
+std::optional<std::filesystem::path> ChooseOpenPath(const FilePrompts& prompts) {
+  return Chosen(prompts.chooseOpen);
+}
+
+std::optional<std::filesystem::path> ChooseSavePath(const FilePrompts& prompts) {
+  std::optional<std::filesystem::path> path = Chosen(prompts.chooseSave);
+  if (!path) return std::nullopt;
+  std::error_code ec;
+  if (std::filesystem::exists(*path, ec) &&
+      !(prompts.confirm && prompts.confirm(kReplaceFileQuestion))) {
+    return std::nullopt;
+  }
+  return path;
+}
+
 CommandResult NewDrawing(EditorDocument& document, const FilePrompts& prompts) {
   CommandResult result;
   if (!MayReplace(document, prompts, kNewQuestion, result)) return CommandResult::Stopped(result.error);
@@ -64,7 +80,7 @@ CommandResult LoadDrawingIntoEditor(EditorDocument& document, const std::filesys
 CommandResult OpenDrawing(EditorDocument& document, const FilePrompts& prompts) {
   CommandResult result;
   if (!MayReplace(document, prompts, kOpenQuestion, result)) return CommandResult::Stopped(result.error);
-  const std::optional<std::filesystem::path> path = Chosen(prompts.chooseOpen);
+  const std::optional<std::filesystem::path> path = ChooseOpenPath(prompts);
   std::error_code ec;
   if (!path || !std::filesystem::is_regular_file(*path, ec)) return CommandResult::Stopped();
   result = LoadDrawingIntoEditor(document, *path);
@@ -78,7 +94,7 @@ CommandResult SaveDrawingCommand(EditorDocument& document, const FilePrompts& pr
 }
 
 CommandResult SaveDrawingAs(EditorDocument& document, const FilePrompts& prompts) {
-  const std::optional<std::filesystem::path> path = Chosen(prompts.chooseSave);
+  const std::optional<std::filesystem::path> path = ChooseSavePath(prompts);
   if (!path) return CommandResult::Stopped();
   return WriteTo(document, *path);
 }

@@ -21,6 +21,8 @@ inline constexpr char kNewQuestion[] = "Il disegno è stato modificato, vuoi sal
 inline constexpr char kOpenQuestion[] = "Il disegno è stato modificato, vuoi salvarlo?";
 inline constexpr char kCloseQuestion[] = "Il disegno è stato modificato, vuoi salvarlo???";
 inline constexpr char kNewDrawingMessage[] = "Crea un nuovo disegno";
+// Asked before a save dialog's choice replaces a file that is already there.
+inline constexpr char kReplaceFileQuestion[] = "Il file esiste già, vuoi sostituirlo?";
 
 enum class Reply { Yes, No, Cancel };
 
@@ -29,9 +31,18 @@ struct FilePrompts {
   std::function<Reply(const std::string& text)> ask;
   // The open dialog; nothing when cancelled.
   std::function<std::optional<std::filesystem::path>()> chooseOpen;
-  // The save dialog (overwrite prompt, suffix "ddr", folder "Drawing"); nothing when cancelled.
+  // The save dialog (suffix "ddr", folder "Drawing"); nothing when cancelled.
   std::function<std::optional<std::filesystem::path>()> chooseSave;
+  // A Yes/No question box titled with the window caption; true for Yes. Without one, nothing
+  // that exists is replaced.
+  std::function<bool(const std::string& text)> confirm;
 };
+
+// The file a dialog chose; nothing when it was cancelled or returned the name "0".
+std::optional<std::filesystem::path> ChooseOpenPath(const FilePrompts& prompts);
+// The same for the save dialog, which also asks before an existing file is replaced: a No
+// counts as cancelled.
+std::optional<std::filesystem::path> ChooseSavePath(const FilePrompts& prompts);
 
 struct CommandResult {
   bool done = false;    // the command ran to its end

@@ -13,14 +13,6 @@ constexpr int kFramePixels = 510;  // the canvas positions a frame can hold: 0..
 constexpr int kHatchStep = 8;       // the spacing of the selection mark's lines
 const QColor kMarkColour(255, 0, 0);
 
-// A dialog that returns the name "0" counts as cancelled.
-std::optional<std::filesystem::path> Chosen(
-    const std::function<std::optional<std::filesystem::path>()>& dialog) {
-  std::optional<std::filesystem::path> path = dialog();
-  if (!path || path->empty() || *path == "0") return std::nullopt;
-  return path;
-}
-
 Point Copied(const Point& p, int32_t x, int32_t y) {
   return {.x = x, .y = y, .kind = p.kind, .colour = p.colour, .state = kStateNormal,
           .blank = p.blank};
@@ -141,9 +133,20 @@ void FramePages::New() {
   page_ = 0;
   selected_ = 0;
   path_.clear();
+  modified_ = false;
 }
 
-void FramePages::Append() { frames_.emplace_back(); }
+CommandResult FramePages::New(const FilePrompts& prompts) {
+  CommandResult result;
+  if (!MayDrop(prompts, result)) return CommandResult::Stopped(result.error);
+  New();
+  return CommandResult::Done();
+}
+
+void FramePages::Append() {
+  frames_.emplace_back();
+  modified_ = true;
+}
 
 void FramePages::Insert() {
   if (selected_ == 0) {
@@ -152,11 +155,13 @@ void FramePages::Insert() {
     return;
   }
   frames_.insert(frames_.begin() + (selected_ - 1), Drawing{});
+  modified_ = true;
 }
 
 bool FramePages::Remove() {
   if (selected_ == 0) return false;
   frames_.erase(frames_.begin() + (selected_ - 1));
+  modified_ = true;
   selected_ = std::min(selected_, int(frames_.size()));
   KeepPageInRange();
   return true;
@@ -173,11 +178,28 @@ bool FramePages::SendToDrawing(EditorDocument& document) const {
 bool FramePages::TakeFromDrawing(const Drawing& canvas) {
   if (selected_ == 0) return false;
   frames_[std::size_t(selected_ - 1)] = CanvasToFrame(canvas);
+  modified_ = true;
   return true;
 }
 
+bool FramePages::MayDrop(const FilePrompts& prompts, CommandResult& result) {
+  if (!modified_) return true;
+  switch (prompts.ask(kAnimationQuestion)) {
+    case Reply::Cancel:
+      return false;
+    case Reply::No:
+      return true;
+    case Reply::Yes:
+      result = Save(prompts);
+      return result.done;
+  }
+  return false;
+}
+
 CommandResult FramePages::Open(const FilePrompts& prompts) {
-  const std::optional<std::filesystem::path> path = Chosen(prompts.chooseOpen);
+  CommandResult asked;
+  if (!MayDrop(prompts, asked)) return CommandResult::Stopped(asked.error);
+  const std::optional<std::filesystem::path> path = ChooseOpenPath(prompts);
   if (!path) return CommandResult::Stopped();
   std::error_code ec;
   if (std::filesystem::exists(*path, ec)) {
@@ -186,6 +208,7 @@ CommandResult FramePages::Open(const FilePrompts& prompts) {
     const Status status = LoadFrameList(*path, loaded);
     if (!status.ok()) return CommandResult::Stopped(status.error);
     frames_ = std::move(loaded);
+    modified_ = false;
   }
   path_ = *path;
   page_ = 0;
@@ -199,7 +222,7 @@ CommandResult FramePages::Save(const FilePrompts& prompts) {
 }
 
 CommandResult FramePages::SaveAs(const FilePrompts& prompts) {
-  const std::optional<std::filesystem::path> path = Chosen(prompts.chooseSave);
+  const std::optional<std::filesystem::path> path = ChooseSavePath(prompts);
   if (!path) return CommandResult::Stopped();
   return WriteTo(*path);
 }
@@ -208,7 +231,25 @@ CommandResult FramePages::WriteTo(const std::filesystem::path& path) {
   const Status status = SaveFrameList(path, frames_);
   if (!status.ok()) return CommandResult::Stopped(status.error);
   path_ = path;
+  modified_ = false;
   return CommandResult::Done();
+}
+
+CloseDecision FramePages::QueryClose(const FilePrompts& prompts) {
+  if (!modified_) return CloseDecision::Closes(ModalResult::None);
+  switch (prompts.ask(kAnimationQuestion)) {
+    case Reply::Cancel:
+      return CloseDecision::Stays();
+    case Reply::No:
+      modified_ = false;
+      return CloseDecision::Closes(ModalResult::No);
+    case Reply::Yes: {
+      const CommandResult saved = Save(prompts);
+      if (!saved.done) return CloseDecision::Stays(saved.error);
+      return CloseDecision::Closes(ModalResult::Yes);
+    }
+  }
+  return CloseDecision::Stays();
 }
 
 }  // namespace daved

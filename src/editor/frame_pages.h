@@ -1,8 +1,8 @@
 #pragma once
 // The frame pages below the editor's canvas: an animation built frame by frame, shown 24
 // thumbnails to a page, loaded and saved as a frame list file. The frames hold laser
-// coordinates; the canvas holds twice those. The frames are not part of the drawing, its undo
-// history or its modified question.
+// coordinates; the canvas holds twice those. The frames are not part of the drawing or its undo
+// history; they keep their own modified flag and question.
 
 #include <QImage>
 #include <cstddef>
@@ -25,6 +25,8 @@ inline constexpr char kFramesFolder[] = "Frames";  // in the program folder
 inline constexpr char kFrameListOpenFilter[] = "IDF files(*.ilf)";
 inline constexpr char kFrameListSaveFilter[] = "ILDA files(*.ilf)";
 inline constexpr char kFrameListSuffix[] = "ilf";
+// Asked before changed frames are dropped, with Yes, No and Cancel.
+inline constexpr char kAnimationQuestion[] = "L'animazione è stata modificata, vuoi salvarla?";
 
 // The canvas picture of a frame (every x and y doubled), and the frame of a canvas picture
 // (x and y kept to 0..510, then halved). Both leave every point in the normal state; a point
@@ -53,6 +55,9 @@ class FramePages {
   const std::filesystem::path& filePath() const { return path_; }
   // What "Nome frame:" shows: the file name, or "NewImage.ilf" for a new list.
   std::string fileName() const;
+  // Frames changed (added, inserted, removed or taken from the canvas) since the list was made,
+  // read or written.
+  bool modified() const { return modified_; }
 
   // The frame indexes that the current page shows, slot by slot.
   std::vector<std::size_t> PageFrames() const;
@@ -66,6 +71,9 @@ class FramePages {
 
   // "Nuovo": 24 empty frames again, a new list.
   void New();
+  // "Nuovo" from its button: the modified question first (FilePrompts::ask); Yes saves, and a
+  // save that did not happen keeps the frames.
+  CommandResult New(const FilePrompts& prompts);
   // "Aggiungi": an empty frame at the end.
   void Append();
   // "Inserisci": an empty frame before the selected one, which it then is; without a selection
@@ -80,17 +88,22 @@ class FramePages {
   // "Prendi da Drawing": the canvas drawing replaces the selected frame. False without one.
   bool TakeFromDrawing(const Drawing& canvas);
 
-  // "Apri": the open dialog (FilePrompts::chooseOpen; `ask` is not used). A name whose file
-  // does not exist keeps the frames but becomes the list's name; a file that cannot be read
-  // keeps everything as it was and says why.
+  // "Apri": the modified question as for New, then the open dialog. A name whose file does not
+  // exist keeps the frames but becomes the list's name; a file that cannot be read keeps
+  // everything as it was and says why.
   CommandResult Open(const FilePrompts& prompts);
   // "Salva": asks for a name only for a new list. A failed write keeps the name.
   CommandResult Save(const FilePrompts& prompts);
-  // "Salva con nome": always asks.
+  // "Salva con nome": always asks. Both ask before a chosen file that exists is replaced.
   CommandResult SaveAs(const FilePrompts& prompts);
+  // The modified question when the editor closes: Cancel, or a Yes whose save did not happen,
+  // keeps it open; No lets it close and counts the frames as unchanged, as for the drawing.
+  CloseDecision QueryClose(const FilePrompts& prompts);
 
  private:
   CommandResult WriteTo(const std::filesystem::path& path);
+  // Before the frames are dropped: true when they may go (not changed, No, or Yes and saved).
+  bool MayDrop(const FilePrompts& prompts, CommandResult& result);
   // Back to a page that exists.
   void KeepPageInRange();
 
@@ -98,6 +111,7 @@ class FramePages {
   int page_ = 0;
   int selected_ = 0;
   std::filesystem::path path_;  // empty for a new list
+  bool modified_ = false;
 };
 
 }  // namespace daved

@@ -14,7 +14,10 @@ void QtDialogs::Message(QWidget* parent, const QString& text) {
 Answer QtDialogs::Question(QWidget* parent, const QString& text, bool withCancel) {
   const auto buttons = withCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
                                   : QMessageBox::Yes | QMessageBox::No;
-  switch (QMessageBox::question(parent, QApplication::applicationName(), text, buttons)) {
+  // The box says which window asks.
+  QString title = parent != nullptr ? parent->window()->windowTitle() : QString();
+  if (title.isEmpty()) title = QApplication::applicationName();
+  switch (QMessageBox::question(parent, title, text, buttons)) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     default: return withCancel ? Answer::Cancel : Answer::No;

@@ -16,7 +16,8 @@ class Dialogs {
   virtual ~Dialogs() = default;
   // A simple message box with an OK button.
   virtual void Message(QWidget* parent, const QString& text) = 0;
-  // Yes/No, or Yes/No/Cancel with `withCancel`; closing the box answers No (Cancel with it).
+  // Yes/No, or Yes/No/Cancel with `withCancel`, titled with the caption of `parent`'s window;
+  // closing the box answers No (Cancel with it).
   virtual Answer Question(QWidget* parent, const QString& text, bool withCancel = false) = 0;
   // An input box; nothing when cancelled.
   virtual std::optional<QString> Input(QWidget* parent, const QString& caption,

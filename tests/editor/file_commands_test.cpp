@@ -20,6 +20,7 @@ std::string Bytes(const std::filesystem::path& path) {
 // Scripted answers; records every question asked.
 struct Answers {
   Reply reply = Reply::Yes;
+  bool replace = true;  // the answer to the question before a file is replaced
   std::optional<std::filesystem::path> open, save;
   std::vector<std::string> asked;
   int saveDialogs = 0;
@@ -33,6 +34,10 @@ struct Answers {
             [this] {
               ++saveDialogs;
               return save;
+            },
+            [this](const std::string& text) {
+              asked.push_back(text);
+              return replace;
             }};
   }
 };
@@ -101,6 +106,40 @@ TEST_F(FileCommandsTest, AFailedSaveReportsAndLeavesTheOldFileAndTheDocument) {
   EXPECT_FALSE(replaced.error.empty());
   EXPECT_FALSE(doc.drawing.empty());
   EXPECT_TRUE(doc.modified);
+}
+
+TEST_F(FileCommandsTest, ASaveDialogAsksBeforeReplacingAFileAndNoWritesNothing) {
+  const std::filesystem::path there = folder / "there.ddr";
+  const auto writeOld = [&] { std::ofstream(there, std::ios::binary) << "old"; };
+  writeOld();
+  using Command = CommandResult (*)(EditorDocument&, const FilePrompts&);
+  for (const Command command : {&SaveDrawingAs, &SaveDrawingCommand}) {  // a first Save asks too
+    EditorDocument fresh;
+    fresh.drawing = {{{10, 10, kVertex, 4, kStateNormal, 1}}};
+    fresh.RecordUndoStep();
+    answers.asked.clear();
+    answers.save = there;
+    answers.replace = false;
+    EXPECT_FALSE(command(fresh, answers.prompts()).done);
+    EXPECT_EQ(answers.asked, std::vector<std::string>{kReplaceFileQuestion});
+    EXPECT_EQ(Bytes(there), "old");
+    EXPECT_TRUE(fresh.modified);
+    EXPECT_EQ(fresh.fileName(), kNewDrawingName);
+
+    answers.replace = true;
+    EXPECT_TRUE(command(fresh, answers.prompts()).done);
+    EXPECT_NE(Bytes(there), "old");
+    EXPECT_EQ(fresh.fileName(), "there.ddr");
+    writeOld();
+  }
+
+  // A new name asks nothing, nor does saving again to the drawing's own file.
+  answers.asked.clear();
+  answers.save = folder / "new.ddr";
+  Edit();
+  ASSERT_TRUE(SaveDrawingAs(doc, answers.prompts()).done);
+  ASSERT_TRUE(SaveDrawingCommand(doc, answers.prompts()).done);
+  EXPECT_TRUE(answers.asked.empty());
 }
 
 TEST_F(FileCommandsTest, NewAsksOnlyWhenModifiedAndHonoursEachAnswer) {

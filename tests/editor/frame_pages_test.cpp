@@ -22,15 +22,26 @@ std::string Text(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// File dialogs answered by the test; counts how often the save dialog was shown.
+// Questions and file dialogs answered by the test; counts how often the save dialog was shown.
 struct Dialogs {
+  Reply reply = Reply::No;  // to the animation-changed question
+  bool replace = true;      // to the question before a file is replaced
+  std::vector<std::string> asked;
   std::optional<std::filesystem::path> open, save;
   int saveDialogs = 0;
   FilePrompts prompts() {
-    return {[](const std::string&) { return Reply::Cancel; }, [this] { return open; },
+    return {[this](const std::string& text) {
+              asked.push_back(text);
+              return reply;
+            },
+            [this] { return open; },
             [this] {
               ++saveDialogs;
               return save;
+            },
+            [this](const std::string& text) {
+              asked.push_back(text);
+              return replace;
             }};
   }
 };
@@ -286,6 +297,94 @@ TEST(FramePages, NewGoesBackTo24EmptyFramesAndANewName) {
   EXPECT_EQ(pages.currentPage(), 0);
   EXPECT_EQ(pages.selected(), 0);
   EXPECT_EQ(pages.fileName(), "NewImage.ilf");
+}
+
+TEST(FramePages, EveryChangeOfTheFramesAndOnlyThoseCountsAsModified) {
+  const Drawing canvas = {{At(20, 40)}};
+  struct Case {
+    const char* what;
+    bool (*change)(FramePages&, const Drawing&);
+    bool modifies;
+  };
+  for (const Case& c : {
+           Case{"append", [](FramePages& p, const Drawing&) { p.Append(); return true; }, true},
+           Case{"insert", [](FramePages& p, const Drawing&) { p.Insert(); return true; }, true},
+           Case{"remove", [](FramePages& p, const Drawing&) { return p.Remove(); }, true},
+           Case{"take", [](FramePages& p, const Drawing& d) { return p.TakeFromDrawing(d); },
+                true},
+           Case{"send",
+                [](FramePages& p, const Drawing&) {
+                  EditorDocument doc;
+                  return p.SendToDrawing(doc);
+                },
+                false},
+           Case{"page", [](FramePages& p, const Drawing&) { return !p.NextPage(); }, false},
+       }) {
+    FramePages pages;
+    pages.SelectSlot(0);
+    EXPECT_TRUE(c.change(pages, canvas)) << c.what;
+    EXPECT_EQ(pages.modified(), c.modifies) << c.what;
+  }
+}
+
+TEST(FramePages, ChangedFramesAskBeforeNewOpenAndClosingDropThem) {
+  TempFolder folder;
+  Dialogs dialogs;
+  FramePages pages;
+  EXPECT_TRUE(pages.New(dialogs.prompts()).done);  // nothing changed: no question
+  EXPECT_TRUE(dialogs.asked.empty());
+
+  pages.Append();
+  dialogs.reply = Reply::Cancel;
+  EXPECT_FALSE(pages.New(dialogs.prompts()).done);
+  dialogs.open = folder / "other.ilf";
+  EXPECT_FALSE(pages.Open(dialogs.prompts()).done);
+  EXPECT_EQ(dialogs.asked, (std::vector<std::string>{kAnimationQuestion, kAnimationQuestion}));
+  EXPECT_EQ(pages.frames().size(), 25u);
+  EXPECT_EQ(pages.fileName(), kNewFrameListName);
+  EXPECT_FALSE(pages.QueryClose(dialogs.prompts()).close);
+
+  // Yes saves first; a save dialog cancelled keeps the frames.
+  dialogs.reply = Reply::Yes;
+  EXPECT_FALSE(pages.New(dialogs.prompts()).done);
+  EXPECT_EQ(pages.frames().size(), 25u);
+  dialogs.save = folder / "kept.ilf";
+  EXPECT_TRUE(pages.New(dialogs.prompts()).done);
+  EXPECT_EQ(pages.frames().size(), 24u);
+  EXPECT_FALSE(pages.modified());
+  dialogs.open = folder / "kept.ilf";
+  ASSERT_TRUE(pages.Open(dialogs.prompts()).done);
+  EXPECT_EQ(pages.frames().size(), 25u);
+  EXPECT_FALSE(pages.modified());
+
+  // Closing: No lets the editor close and counts the frames as unchanged, as for the drawing.
+  pages.Append();
+  dialogs.reply = Reply::No;
+  const CloseDecision decision = pages.QueryClose(dialogs.prompts());
+  EXPECT_TRUE(decision.close);
+  EXPECT_EQ(decision.result, ModalResult::No);
+  EXPECT_FALSE(pages.modified());
+  EXPECT_EQ(pages.frames().size(), 26u);
+}
+
+TEST(FramePages, SavingOverAnExistingFileAsksFirstAndNoWritesNothing) {
+  TempFolder folder;
+  const std::filesystem::path there = folder / "there.ilf";
+  { std::ofstream(there, std::ios::binary) << "old"; }
+  Dialogs dialogs;
+  dialogs.save = there;
+  dialogs.replace = false;
+  FramePages pages;
+  pages.Append();
+  EXPECT_FALSE(pages.Save(dialogs.prompts()).done);  // a new list's Save asks for a name
+  EXPECT_FALSE(pages.SaveAs(dialogs.prompts()).done);
+  EXPECT_EQ(dialogs.asked, (std::vector<std::string>{kReplaceFileQuestion, kReplaceFileQuestion}));
+  EXPECT_EQ(Text(there), "old");
+  EXPECT_TRUE(pages.modified());
+  dialogs.replace = true;
+  EXPECT_TRUE(pages.SaveAs(dialogs.prompts()).done);
+  EXPECT_EQ(Text(there).substr(0, 13), "[DrawingList]");
+  EXPECT_FALSE(pages.modified());
 }
 
 TEST(FrameThumbnail, DrawsLitSegmentsAtAQuarterAndLeavesBlankMovesOut) {

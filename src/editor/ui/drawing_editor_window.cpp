@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -106,7 +108,7 @@ TForm1::TForm1(WindowServices& services, QWidget* parent)
   setWindowTitle(kCaption);
   BuildControls();
   BuildMenus();
-  new FramePagesPanel(*this, services_);  // below the canvas; the window owns it
+  framePages_ = new FramePagesPanel(*this, services_);  // the window owns it
   ReadConfig();
   ShowMessage(kNewDrawingMessage);
   ShowFileName();
@@ -442,7 +444,14 @@ QPoint TForm1::CanvasPoint(QMouseEvent* event) const {
   return QWidget::mouseGrabber() == Image90 ? ClampToCanvas(at) : at;
 }
 
+bool TForm1::OutsideCanvas(QMouseEvent* event) const {
+  return !Image90->rect().contains(event->position().toPoint());
+}
+
 void TForm1::CanvasPress(QMouseEvent* event) {
+  // While the canvas holds the pointer it also gets the presses meant for other controls; such
+  // a press is no click on the canvas (nor on the control, which the grab keeps it from).
+  if (OutsideCanvas(event)) return;
   const QPoint at = CanvasPoint(event);
   Label2->setText(QString::number(at.x()));
   Label3->setText(QString::number(at.y()));
@@ -457,6 +466,9 @@ void TForm1::CanvasPress(QMouseEvent* event) {
 
 void TForm1::CanvasMove(QMouseEvent* event) {
   const QPoint at = CanvasPoint(event);
+  if (QWidget::mouseGrabber() == Image90 && OutsideCanvas(event) && CanWarpPointer()) {
+    QCursor::setPos(Image90->mapToGlobal(at));  // back onto the canvas's edge
+  }
   Label17->setText(QString::number(at.x()));
   Label18->setText(QString::number(at.y()));
   const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
@@ -467,14 +479,19 @@ void TForm1::CanvasMove(QMouseEvent* event) {
   Image90->setPixmap(QPixmap::fromImage(composer_.image()));
 }
 
-// The platform cannot hold the pointer inside a rectangle everywhere; grabbing the mouse gives
-// the canvas every press and move, and the positions are brought onto the canvas.
+// Grabbing the mouse gives the canvas every press and move while a tool collects clicks. Where
+// the platform lets a program place the pointer (X11), a move off the canvas puts it back on
+// the edge; elsewhere moves are brought onto the canvas and presses off it are ignored.
 void TForm1::UpdateConfinement() {
   if (tools_.Collecting() && isVisible() && isActiveWindow()) {
     if (QWidget::mouseGrabber() != Image90) Image90->grabMouse();
   } else {
     ReleasePointer();
   }
+}
+
+bool TForm1::CanWarpPointer() {
+  return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
 void TForm1::ReleasePointer() {
@@ -528,12 +545,9 @@ bool TForm1::HandleKey(QKeyEvent* event) {
 }
 
 void TForm1::EscapePressed() {
-  document_.DeselectAll();
-  // Nothing collects the clicks any more: the next tool starts afresh.
-  document_.pending.clear();
-  document_.selectionBackup.clear();
-  document_.EndPolyline();
+  // No tool: what it was collecting goes first, moved points back where they were.
   tools_.Choose(Tool::None);
+  document_.DeselectAll();
   ReleasePointer();
   Redraw();
   ShowMessage(kDeselectAllMessage);
@@ -584,19 +598,7 @@ FilePrompts TForm1::Prompts() {
     return std::filesystem::path(name->toStdString());
   };
   return {
-      .ask =
-          [this](const std::string& text) {
-            ReleasePointer();
-            switch (services_.dialogs.Question(this, QString::fromStdString(text), true)) {
-              case Answer::Yes:
-                return Reply::Yes;
-              case Answer::No:
-                return Reply::No;
-              case Answer::Cancel:
-                break;
-            }
-            return Reply::Cancel;
-          },
+      .ask = [this](const std::string& text) { return Ask(text); },
       .chooseOpen =
           [this, folder, filter, toPath] {
             ReleasePointer();
@@ -608,7 +610,26 @@ FilePrompts TForm1::Prompts() {
             return toPath(services_.dialogs.SaveFile(this, folder, filter,
                                                      QString::fromLatin1(kDrawingFileSuffix)));
           },
+      .confirm = [this](const std::string& text) { return Confirm(text); },
   };
+}
+
+Reply TForm1::Ask(const std::string& text) {
+  ReleasePointer();
+  switch (services_.dialogs.Question(this, QString::fromStdString(text), true)) {
+    case Answer::Yes:
+      return Reply::Yes;
+    case Answer::No:
+      return Reply::No;
+    case Answer::Cancel:
+      break;
+  }
+  return Reply::Cancel;
+}
+
+bool TForm1::Confirm(const std::string& text) {
+  ReleasePointer();
+  return services_.dialogs.Question(this, QString::fromStdString(text)) == Answer::Yes;
 }
 
 void TForm1::ShowCommand(const CommandResult& result) {
@@ -631,9 +652,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
   }
   modalResult_ = decision.result;
   ShowFileName();
-  if (decision.close) {
+  // Then the animation of the frame pages, which the program end would drop as well.
+  if (decision.close && framePages_->QueryClose()) {
     event->accept();
   } else {
+    if (decision.close) modalResult_ = ModalResult::Cancel;
     event->ignore();
   }
 }

@@ -24,6 +24,7 @@ class QToolButton;
 namespace daved {
 
 class ColourControls;
+class FramePagesPanel;
 class SelectionControls;
 
 class TForm1 : public QMainWindow {
@@ -47,6 +48,11 @@ class TForm1 : public QMainWindow {
   // What the last close question answered (Yes after saving, No, or Cancel with the window
   // kept open); None when the drawing was not modified.
   ModalResult modalResult() const { return modalResult_; }
+
+  // A Yes/No/Cancel question, and a Yes/No one (true for Yes), in boxes titled with the
+  // window's caption; the canvas lets the pointer go first.
+  Reply Ask(const std::string& text);
+  bool Confirm(const std::string& text);
 
  public slots:
   // Composes the canvas from the document and shows it with its point count.
@@ -98,11 +104,15 @@ class TForm1 : public QMainWindow {
   void CanvasMove(QMouseEvent* event);
   // A canvas position, brought onto the canvas while the pointer is kept there.
   QPoint CanvasPoint(QMouseEvent* event) const;
+  bool OutsideCanvas(QMouseEvent* event) const;
+  // True where the platform lets a program move the pointer.
+  static bool CanWarpPointer();
   // Keeps the pointer on the canvas while the tool collects clicks, frees it otherwise.
   void UpdateConfinement();
   void ReleasePointer();
 
   FilePrompts Prompts();
+
   // Shows what a file command did: its error, the canvas, the file name and its message.
   void ShowCommand(const CommandResult& result);
   void ShowFileName();
@@ -120,6 +130,7 @@ class TForm1 : public QMainWindow {
   QWidget* settingsWindow_ = nullptr;  // TForm13
   ColourControls* colours_ = nullptr;  // the palette grid and the colour tools
   SelectionControls* selection_ = nullptr;  // selecting and transforming the selection
+  FramePagesPanel* framePages_ = nullptr;    // the animation below the canvas
 
   QLabel* Image90 = nullptr;
   QLabel* Label1 = nullptr;   // "Messaggio:"

@@ -182,10 +182,7 @@ void FramePagesPanel::NextPageClick() {
   if (pages_.NextPage()) ShowPages();
 }
 
-void FramePagesPanel::NewListClick() {
-  pages_.New();
-  ShowPages();
-}
+void FramePagesPanel::NewListClick() { ShowFileCommand(pages_.New(Prompts())); }
 
 void FramePagesPanel::AppendFrameClick() {
   pages_.Append();
@@ -220,7 +217,7 @@ FilePrompts FramePagesPanel::Prompts() {
     return std::filesystem::path(name->toStdString());
   };
   return {
-      .ask = [](const std::string&) { return Reply::Cancel; },  // the frames ask nothing
+      .ask = [this](const std::string& text) { return window_.Ask(text); },
       .chooseOpen =
           [this, folder, toPath] {
             return toPath(services_.dialogs.OpenFile(&window_, folder,
@@ -232,6 +229,7 @@ FilePrompts FramePagesPanel::Prompts() {
                                                      QString::fromLatin1(kFrameListSaveFilter),
                                                      QString::fromLatin1(kFrameListSuffix)));
           },
+      .confirm = [this](const std::string& text) { return window_.Confirm(text); },
   };
 }
 
@@ -240,6 +238,15 @@ void FramePagesPanel::ShowFileCommand(const CommandResult& result) {
     services_.dialogs.Message(&window_, QString::fromStdString(result.error));
   }
   ShowPages();
+}
+
+bool FramePagesPanel::QueryClose() {
+  const CloseDecision decision = pages_.QueryClose(Prompts());
+  if (!decision.error.empty()) {
+    services_.dialogs.Message(&window_, QString::fromStdString(decision.error));
+  }
+  ShowPages();
+  return decision.close;
 }
 
 void FramePagesPanel::OpenListClick() { ShowFileCommand(pages_.Open(Prompts())); }

@@ -23,6 +23,9 @@ class FramePagesPanel : public QDockWidget {
   FramePagesPanel(TForm1& window, WindowServices& services);
 
   const FramePages& pages() const { return pages_; }
+  // The window is closing: false when changed frames are to stay (Cancel, or a save that did
+  // not happen, whose error is shown).
+  bool QueryClose();
 
  signals:
   // "Invia a Drawing" replaced the canvas drawing.

@@ -332,7 +332,18 @@ TEST(DrawingEditorWindow, ThePointerStaysOnTheCanvasWhileAShapeCollectsClicks) {
   QTest::mouseMove(canvas, {530, -20});
   EXPECT_EQ(rig.text("Label17"), "511");
   EXPECT_EQ(rig.text("Label18"), "0");
+
+  // The grab brings a press on "Stop" to the canvas: it is no corner at the canvas's edge.
+  QWidget* stop = rig.control("ToolButton8");
+  const QPoint onStop = canvas->mapFromGlobal(stop->mapToGlobal(stop->rect().center()));
+  ASSERT_FALSE(canvas->rect().contains(onStop));
+  rig.press(onStop);
   rig.press({530, -20});
+  EXPECT_TRUE(rig.drawing().empty());
+  EXPECT_EQ(rig.text("Label2"), "10");
+  EXPECT_EQ(QWidget::mouseGrabber(), canvas);
+
+  rig.press({511, 0});
   ASSERT_EQ(rig.drawing().size(), 1u);
   EXPECT_EQ(rig.drawing()[0][2].x, 511);
   EXPECT_EQ(rig.drawing()[0][2].y, 0);
