@@ -61,49 +61,128 @@ Status ReadCoordinates(std::string_view parameters, std::size_t line, std::vecto
   return {};
 }
 
-std::optional<std::size_t> FindLine(const std::vector<std::string>& lines, std::size_t from,
-                                    bool (*matches)(std::string_view)) {
-  for (std::size_t i = from; i < lines.size(); ++i) {
-    if (matches(lines[i])) return i;
+// One command of the file: the text up to and including a ";" (or the rest of its line), and
+// the line it stands on, for messages. Files that put every command on one line read as files
+// with one command a line.
+struct Command {
+  std::string_view text;
+  std::size_t line = 0;
+};
+
+std::vector<Command> SplitCommands(const std::vector<std::string>& lines) {
+  std::vector<Command> commands;
+  commands.reserve(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string_view rest = lines[i];
+    while (!rest.empty()) {
+      const std::size_t semicolon = rest.find(';');
+      const std::size_t length = semicolon == std::string_view::npos ? rest.size() : semicolon + 1;
+      commands.push_back({rest.substr(0, length), i});
+      rest.remove_prefix(length);
+    }
+  }
+  return commands;
+}
+
+std::optional<std::size_t> Find(const std::vector<Command>& commands, std::size_t from,
+                                bool (*matches)(std::string_view)) {
+  for (std::size_t i = from; i < commands.size(); ++i) {
+    if (matches(commands[i].text)) return i;
   }
   return std::nullopt;
 }
 
-bool IsSectionStart(std::string_view line) { return StartsWithCommand(line, "LT"); }
-bool IsPenSelectZero(std::string_view line) { return line == "SP0;"; }
+bool IsSectionStart(std::string_view command) { return StartsWithCommand(command, "LT"); }
+bool IsPenSelectZero(std::string_view command) { return command == "SP0;"; }
+
+Point PlotterPoint(int32_t x, int32_t y, uint8_t colour) {
+  return {x, y, kLinePoint, colour, kStateNormal, 0};
+}
+
+// Pen sections: from each "LT" to the next, the last one up to "SP0;"; pen-up and pen-down
+// pairs alike are the section's points.
+Status ReadPenSections(const std::vector<Command>& commands, std::size_t first, uint8_t colour,
+                       Drawing& parsed) {
+  std::vector<int32_t> coordinates;
+  std::size_t next = first + 1;
+  bool last = false;
+  while (!last) {
+    // A section runs up to and including the next "LT"; the last one up to "SP0;", and without
+    // that command it is not read at all, leaving an empty object.
+    std::optional<std::size_t> end = Find(commands, next, IsSectionStart);
+    if (!end) {
+      last = true;
+      end = Find(commands, next, IsPenSelectZero);
+    }
+    Object object;
+    const std::size_t stop = end ? *end + 1 : next;
+    for (std::size_t i = next; i < stop; ++i) {
+      const std::string_view text = commands[i].text;
+      if (!StartsWithCommand(text, "PU") && !StartsWithCommand(text, "PD")) continue;
+      coordinates.clear();
+      if (Status s = ReadCoordinates(Trim(text).substr(2), commands[i].line, coordinates); !s.ok()) {
+        return s;
+      }
+      for (std::size_t k = 0; k < coordinates.size(); k += 2) {
+        object.push_back(PlotterPoint(coordinates[k], coordinates[k + 1], colour));
+      }
+    }
+    parsed.push_back(std::move(object));
+    next = stop;
+  }
+  return {};
+}
+
+// HPGL as drawing programs write it, without "LT": a pen-up move ends the object being drawn
+// and puts the pen where the next one starts; pen-down pairs are that object's points. "PA"
+// pairs move with the pen as it is. Pen-up moves with nothing drawn after them draw nothing and
+// make no object.
+Status ReadPenMoves(const std::vector<Command>& commands, uint8_t colour, Drawing& parsed) {
+  std::vector<int32_t> coordinates;
+  std::optional<Point> pen;  // where the pen stands, once a move has put it somewhere
+  bool down = false;
+  Object object;
+  const auto endObject = [&] {
+    if (object.size() > 1) parsed.push_back(std::move(object));
+    object.clear();
+  };
+  for (const Command& command : commands) {
+    const std::string_view text = Trim(command.text);
+    const bool up = text.starts_with("PU");
+    if (!up && !text.starts_with("PD") && !text.starts_with("PA")) continue;
+    coordinates.clear();
+    if (Status s = ReadCoordinates(text.substr(2), command.line, coordinates); !s.ok()) return s;
+    if (up) {
+      endObject();
+      down = false;
+    } else if (text.starts_with("PD")) {
+      down = true;
+    }
+    for (std::size_t k = 0; k < coordinates.size(); k += 2) {
+      const Point to = PlotterPoint(coordinates[k], coordinates[k + 1], colour);
+      if (down && pen) {
+        if (object.empty()) object.push_back(*pen);
+        object.push_back(to);
+      }
+      pen = to;
+    }
+  }
+  endObject();
+  return {};
+}
 
 }  // namespace
 
 Status ParsePlotter(std::string_view text, uint8_t colour, Drawing& objects) {
   objects.clear();
   const std::vector<std::string> lines = SplitLines(text);
-  const std::optional<std::size_t> first = FindLine(lines, 0, IsSectionStart);
-  if (!first) return Status::Failed(kNoPenSectionMessage, lines.size());
-
+  const std::vector<Command> commands = SplitCommands(lines);
   Drawing parsed;
-  std::vector<int32_t> coordinates;
-  std::size_t next = *first + 1;
-  bool last = false;
-  while (!last) {
-    // A section runs up to and including the next "LT" line; the last one up to "SP0;", and
-    // without that line it is not read at all, leaving an empty object.
-    std::optional<std::size_t> end = FindLine(lines, next, IsSectionStart);
-    if (!end) {
-      last = true;
-      end = FindLine(lines, next, IsPenSelectZero);
-    }
-    Object object;
-    const std::size_t stop = end ? *end + 1 : next;
-    for (std::size_t i = next; i < stop; ++i) {
-      if (!StartsWithCommand(lines[i], "PU") && !StartsWithCommand(lines[i], "PD")) continue;
-      coordinates.clear();
-      if (Status s = ReadCoordinates(Trim(lines[i]).substr(2), i, coordinates); !s.ok()) return s;
-      for (std::size_t k = 0; k < coordinates.size(); k += 2) {
-        object.push_back({coordinates[k], coordinates[k + 1], kLinePoint, colour, kStateNormal, 0});
-      }
-    }
-    parsed.push_back(std::move(object));
-    next = stop;
+  if (const std::optional<std::size_t> first = Find(commands, 0, IsSectionStart)) {
+    if (Status s = ReadPenSections(commands, *first, colour, parsed); !s.ok()) return s;
+  } else {
+    if (Status s = ReadPenMoves(commands, colour, parsed); !s.ok()) return s;
+    if (parsed.empty()) return Status::Failed(kNoPenSectionMessage, lines.size());
   }
   objects = std::move(parsed);
   return {};

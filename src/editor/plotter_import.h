@@ -19,7 +19,7 @@ inline constexpr int kPlotterFineMax = 40;   // "Fine/Coarse factor"
 inline constexpr int kPlotterFineInitial = 5;
 inline constexpr char kPlotterFileFilter[] = "HPGL plotter file(*.plt)";
 inline constexpr char kNoPenSectionMessage[] =
-    "the file has no \"LT\" line: there is nothing to import";
+    "the file has no \"LT\" section and draws no line: there is nothing to import";
 
 struct PlotterSettings {
   int size = kPlotterSizeMax;       // 0..20; the divisor grows by 20 - size + 1
@@ -27,11 +27,15 @@ struct PlotterSettings {
   uint8_t colour = kInitialColour;  // of every imported point
 };
 
-// The pen sections of a plotter file in plotter units, one object per section, every point
-// lit, state 0, of `colour`. Each "PU" or "PD" line gives its coordinate pairs, written
-// "x y", "x,y" or several in a row ("PD100,200,300,400;"); a bare "PU;" gives none. The last
-// section counts only when an "SP0;" line ends it. Without an "LT" line, or at a coordinate that
-// is not a decimal integer, `objects` is left empty and the status says why and on which line.
+// The objects of a plotter file in plotter units, every point lit, state 0, of `colour`.
+// Commands are read one at a time, a line holding several of them ("PU0,0;PD10,10;") as if
+// each stood on its own line. With an "LT" command, every pen section from one "LT" to the next
+// is an object, and every "PU" or "PD" in it gives its coordinate pairs, written "x y", "x,y" or
+// several in a row ("PD100,200,300,400;"); a bare "PU;" gives none; the last section counts
+// only when an "SP0;" command ends it. Without "LT", as drawing programs write HPGL, each pen-up
+// move starts an object at its position and the pen-down pairs after it are its points. When
+// nothing is found, or at a coordinate that is not a decimal integer, `objects` is left empty
+// and the status says why and on which line.
 Status ParsePlotter(std::string_view text, uint8_t colour, Drawing& objects);
 
 // Places parsed sections on the canvas: from the origin, shrunk to about 512 pixels and then by

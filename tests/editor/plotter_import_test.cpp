@@ -70,6 +70,57 @@ TEST(PlotterParse, AcceptsBlanksCommasAndSeveralPairsOnALine) {
   }
 }
 
+TEST(PlotterParse, CommandsOnOneLineReadAsCommandsOnTheirOwnLines) {
+  const char* cases[] = {
+      "IN;LT;SP1;PU100,200;PD300,400;SP0;",
+      "IN;LT;PU1200 3400;PD1300 3500;LT;PD5 6;SP0;PD9 9;",
+      "IN;\nLT;PU1,2;\nPD3,4;LT;PD5,6;\nSP0;",
+      "LT;PD1 2;LT;PD3 4;",  // no "SP0;": the last section stays empty
+  };
+  for (const char* oneLine : cases) {
+    std::string perLine;
+    for (const char c : std::string_view(oneLine)) {
+      if (c != '\n') perLine += c;
+      if (c == ';') perLine += '\n';
+    }
+    Drawing joined, split;
+    ASSERT_TRUE(ParsePlotter(oneLine, 4, joined).ok()) << oneLine;
+    ASSERT_TRUE(ParsePlotter(perLine, 4, split).ok()) << perLine;
+    EXPECT_EQ(joined, split) << oneLine;
+    EXPECT_FALSE(joined.empty());
+  }
+  Drawing objects;
+  ASSERT_TRUE(ParsePlotter(cases[0], 4, objects).ok());
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(Positions(objects[0]), (XY{{100, 200}, {300, 400}}));
+  // Messages still name the line of the file.
+  EXPECT_EQ(ParsePlotter("IN;\nLT;PD1,2;PD1,x;SP0;", 4, objects).error,
+            "line 2: 'x' is not a valid integer value");
+}
+
+TEST(PlotterParse, WithoutLtEachPenUpMoveStartsAnObject) {
+  const struct {
+    const char* text;
+    std::vector<XY> objects;
+  } cases[] = {
+      {"IN;SP1;PU0,0;PD100,0,100,50;PU200,200;PD300,300;SP0;",
+       {{{0, 0}, {100, 0}, {100, 50}}, {{200, 200}, {300, 300}}}},
+      // Moves that draw nothing make no object; "PU;" lifts the pen where it stands.
+      {"IN;\nPU0,0;\nPU5,5,7,7;\nPD8,8;\nPU;\nPD9,9;\nPU1,1;\n",
+       {{{7, 7}, {8, 8}}, {{8, 8}, {9, 9}}}},
+      // Absolute moves go with the pen as it is.
+      {"IN;PU;PA10,10;PD;PA20,10,20,20;PU;PA0,0;PD0,5;", {{{10, 10}, {20, 10}, {20, 20}}, {{0, 0}, {0, 5}}}},
+  };
+  for (const auto& c : cases) {
+    Drawing objects;
+    const Status status = ParsePlotter(c.text, 4, objects);
+    ASSERT_TRUE(status.ok()) << c.text << ": " << status.error;
+    std::vector<XY> got;
+    for (const Object& object : objects) got.push_back(Positions(object));
+    EXPECT_EQ(got, c.objects) << c.text;
+  }
+}
+
 TEST(PlotterParse, ABadCoordinateOrNoLtLineGivesAMessageAndNoObjects) {
   const struct {
     const char* text;
@@ -79,7 +130,8 @@ TEST(PlotterParse, ABadCoordinateOrNoLtLineGivesAMessageAndNoObjects) {
       {"LT;\nPDx,3;\nSP0;\n", "line 2: 'x' is not a valid integer value"},
       {"LT;\nPD1,,3;\nSP0;\n", "line 2: a coordinate is missing"},
       {"LT;\nPD1 2 3;\nSP0;\n", "line 2: the last x has no y"},
-      {"IN;\nPD1 2;\nSP0;\n", kNoPenSectionMessage},
+      {"IN;\nPD1 2;\nSP0;\n", kNoPenSectionMessage},  // a pen-down move from nowhere
+      {"IN;PU1,2;PU3,4;SP0;", kNoPenSectionMessage},
       {"", kNoPenSectionMessage},
   };
   for (const auto& c : cases) {
