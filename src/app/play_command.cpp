@@ -9,10 +9,15 @@
 #include "app/file_kind.h"
 #include "app/program_folder.h"
 #include "formats/drawing_file.h"
+#include "formats/effect_file.h"
 #include "formats/file_io.h"
+#include "formats/segment_file.h"
 #include "output/devices/simulated_controller_bus.h"
 #include "output/devices/usb_controller_bus.h"
 #include "output/drawing_player.h"
+#include "segments/effect_list_snapshot.h"
+#include "segments/play_rows.h"
+#include "segments/segment_player.h"
 
 namespace daved {
 namespace {
@@ -27,7 +32,53 @@ struct PlayRequest {
   std::string capture;
   long passes = 0;
   double seconds = 0;
+  std::string effect;  // .ect played on a drawing by the segment editor's drawing loop
+  std::optional<int32_t> colour_mode;
+  bool loop = false;
+  long tick_every = 0;  // a frame tick before every Nth pass in place of the clock
 };
+
+// The segment editor's timers as the loops see them: Timer1 sets the frame tick after a first
+// interval and then every 5 ms; Timer2 takes the preview (clears preview refresh) after a first
+// interval and then every millisecond.
+class PlayClock {
+ public:
+  using Clock = std::chrono::steady_clock;
+  PlayClock(std::chrono::milliseconds first_tick, std::chrono::milliseconds first_preview)
+      : next_tick_(Clock::now() + first_tick), next_preview_(Clock::now() + first_preview) {}
+
+  void BeforePass(OutputFlags& flags) {
+    const Clock::time_point now = Clock::now();
+    if (now >= next_tick_) {
+      flags.frame_tick.store(true, std::memory_order_relaxed);
+      next_tick_ = now + std::chrono::milliseconds(5);
+    }
+    if (now >= next_preview_) {
+      flags.preview_refresh.store(false, std::memory_order_relaxed);
+      next_preview_ = now + std::chrono::milliseconds(1);
+    }
+  }
+
+ private:
+  Clock::time_point next_tick_, next_preview_;
+};
+
+// What is played: the loop, what the closing line counts, and the timers it runs under.
+struct Playable {
+  std::unique_ptr<PlayerLoop> loop;
+  std::string amount;  // "2 points", "3 rows"
+  std::optional<PlayClock> clock;  // for the segment editor's loops
+};
+
+// The loops' own state, which must outlive them.
+struct EffectWorld {
+  EffectListPublisher effects;
+  TEffectState state;
+};
+
+std::string Plural(std::size_t n, const std::string& word) {
+  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
 
 // Set by Ctrl+C or a termination request; a lock-free atomic may be stored from a handler.
 std::atomic<bool> interrupted{false};
@@ -48,6 +99,84 @@ Status LoadSettings(const fs::path& folder, OutputSettings& settings) {
   return {};
 }
 
+// Says which effect lines every player ignores.
+void WarnOfIgnoredLines(const std::string& file, const NamedEffect& effect, std::ostream& err) {
+  for (const std::string& line : effect.lines) {
+    if (!line.empty() && !ParseEffectLine(line)) {
+      err << "daved play: warning: " << file << ": effect " << effect.name << ": line '" << line
+          << "' is ignored\n";
+    }
+  }
+}
+
+// "FILE line N: problem" for a reader that stopped at a line (0-based).
+std::string AtLine(const std::string& file, const Status& s) {
+  return file + " line " + std::to_string(s.reached + 1) + ": " + s.error;
+}
+
+// A segment file's rows and effect list. An effect listed without lines is read from the
+// program folder's "Effect" folder.
+Status LoadSegmentPlay(const std::string& file, const fs::path& folder, const OutputContext& out,
+                       EffectWorld& world, Playable& play, std::ostream& err) {
+  std::vector<std::string> lines;
+  if (Status s = LoadLines(file, lines); !s.ok()) return Status::Failed(file + ": " + s.error);
+  std::vector<TSectionRecord> checked;
+  if (Status s = ParseSegment(lines, checked); !s.ok()) return Status::Failed(AtLine(file, s));
+  SegmentContent content;
+  if (Status s = ParseSegmentContent(lines, content); !s.ok()) {
+    return Status::Failed(AtLine(file, s));
+  }
+  for (NamedEffect& effect : content.effects) {
+    if (!effect.lines.empty()) continue;
+    if (const auto found = FindFileByName(folder / "Effect", effect.name)) {
+      NamedEffect stored;
+      if (Status s = LoadEffect(*found, stored); !s.ok()) {
+        return Status::Failed(found->string() + ": " + s.error);
+      }
+      effect.lines = std::move(stored.lines);
+    }
+  }
+  for (const NamedEffect& effect : content.effects) WarnOfIgnoredLines(file, effect, err);
+  const EffectListSnapshot snapshot = MakeEffectListSnapshot(content.effects, -1);
+  std::vector<TSectionRecord> rows = BuildPlayRows(content);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::string& name = rows[i].effectName;
+    if (!name.empty() && name != "null" && !snapshot->find(name)) {
+      err << "daved play: warning: " << file << ": row " << i + 1 << " names the effect " << name
+          << ", which is not in the segment's effect list; the row plays without effect\n";
+    }
+  }
+  world.effects.publish(snapshot);
+  play.amount = Plural(rows.size(), "row");
+  play.loop = std::make_unique<SegmentLoop>(out, std::move(rows), world.effects, world.state);
+  play.clock.emplace(std::chrono::milliseconds(100), std::chrono::milliseconds(50));
+  return {};
+}
+
+// A drawing: by the drawing player, or with an effect by the segment editor's drawing loop.
+Status LoadDrawingPlay(const PlayRequest& request, const OutputContext& out, EffectWorld& world,
+                       Playable& play, std::ostream& err) {
+  Drawing drawing;
+  if (Status s = LoadDrawing(request.file, drawing, 1); !s.ok()) {
+    return Status::Failed(request.file + ": " + s.error);
+  }
+  play.amount = Plural(CountPoints(drawing), "point");
+  if (request.effect.empty()) {
+    play.loop = std::make_unique<DrawingPlayer>(out, std::move(drawing));
+    return {};
+  }
+  NamedEffect effect;
+  if (Status s = LoadEffect(request.effect, effect); !s.ok()) {
+    return Status::Failed(request.effect + ": " + s.error);
+  }
+  WarnOfIgnoredLines(request.effect, effect, err);
+  world.effects.publish(MakeEffectListSnapshot({effect}, 0));
+  play.loop = std::make_unique<SegmentDrawingLoop>(out, std::move(drawing), world.effects,
+                                                   world.state);
+  play.clock.emplace(std::chrono::milliseconds(300), std::chrono::milliseconds(300));
+  return {};
+}
+
 int Play(const PlayRequest& request, CommandStreams io) {
   const auto fail = [&](const std::string& message) {
     io.err << "daved play: " << message << "\n";
@@ -57,18 +186,27 @@ int Play(const PlayRequest& request, CommandStreams io) {
     io.err << "daved play: --simulate-fast and --capture need --simulate N\n";
     return kExitUsage;
   }
-  OutputSettings settings;
-  if (Status s = LoadSettings(ProgramFolder(request.home), settings); !s.ok()) return fail(s.error);
-
   const fs::path path(request.file);
-  if (KindOf(path) != FileKind::Drawing) return fail("only drawings (.ddr) can be played so far");
-  Drawing drawing;
-  if (Status s = LoadDrawing(path, drawing, 1); !s.ok()) return fail(request.file + ": " + s.error);
+  const FileKind kind = KindOf(path);
+  if (!request.effect.empty() && kind != FileKind::Drawing) {
+    io.err << "daved play: --effect plays an effect on a drawing (.ddr)\n";
+    return kExitUsage;
+  }
+  const fs::path folder = ProgramFolder(request.home);
+  OutputSettings settings;
+  if (Status s = LoadSettings(folder, settings); !s.ok()) return fail(s.error);
+  if (request.colour_mode) settings.segment_colour_mode = *request.colour_mode;
+  if (kind != FileKind::Drawing && kind != FileKind::Segment) {
+    return fail("only drawings (.ddr) and segments (.sec) can be played so far");
+  }
 
+  // Ticks counted in passes need no clock: the controllers take data at once, so the same
+  // arguments give the same packets.
+  const bool counted_ticks = request.tick_every > 0;
   std::unique_ptr<ControllerBus> bus;
   if (request.simulate > 0) {
-    auto simulated = std::make_unique<SimulatedControllerBus>(
-        SimulationOptions{.controllers = request.simulate, .paced = !request.simulate_fast});
+    auto simulated = std::make_unique<SimulatedControllerBus>(SimulationOptions{
+        .controllers = request.simulate, .paced = !request.simulate_fast && !counted_ticks});
     if (!request.capture.empty()) {
       if (Status s = simulated->StartCapture(request.capture); !s.ok()) return fail(s.error);
     }
@@ -86,9 +224,24 @@ int Play(const PlayRequest& request, CommandStreams io) {
   targets.SetSelectedControllers(std::move(selected));
   targets.SetMultiController(found.size() > 1);
 
-  const std::size_t points = CountPoints(drawing);
   OutputFlags flags;
-  DrawingPlayer player({settings, flags, targets, *bus}, std::move(drawing));
+  flags.loop = request.loop;
+  const OutputContext out{settings, flags, targets, *bus};
+  EffectWorld world;
+  Playable play;
+  if (Status s = kind == FileKind::Segment
+                     ? LoadSegmentPlay(request.file, folder, out, world, play, io.err)
+                     : LoadDrawingPlay(request, out, world, play, io.err);
+      !s.ok()) {
+    return fail(s.error);
+  }
+  PlayerLoop& player = *play.loop;
+  const auto before_pass = [&](long pass) {
+    if (!play.clock) return;
+    if (!counted_ticks) return play.clock->BeforePass(flags);
+    if ((pass + 1) % request.tick_every == 0) flags.frame_tick = true;
+    flags.preview_refresh = false;  // the preview takes every frame
+  };
   const bool until_interrupted = request.passes == 0 && request.seconds == 0;
   interrupted = false;
   const auto old_int = std::signal(SIGINT, OnInterrupt);
@@ -99,7 +252,9 @@ int Play(const PlayRequest& request, CommandStreams io) {
           std::chrono::duration<double>(request.seconds));
   long passes = 0;
   player.start();
-  while (!interrupted && player.runPass()) {
+  while (!interrupted) {
+    before_pass(passes);
+    if (!player.runPass()) break;
     ++passes;
     if (until_interrupted) continue;
     if (request.passes > 0 ? passes >= request.passes
@@ -110,7 +265,7 @@ int Play(const PlayRequest& request, CommandStreams io) {
   player.finish();  // parks every controller, also after Ctrl+C
   std::signal(SIGINT, old_int);
   std::signal(SIGTERM, old_term);
-  io.out << "played " << passes << " passes of " << points << " points to " << found.size()
+  io.out << "played " << passes << " passes of " << play.amount << " to " << found.size()
          << (found.size() == 1 ? " controller\n" : " controllers\n");
   return kExitOk;
 }
@@ -119,9 +274,20 @@ int Play(const PlayRequest& request, CommandStreams io) {
 
 CommandRunner AddPlayCommand(CLI::App& app, CommandStreams io) {
   auto* command = app.add_subcommand(
-      "play", "Play a drawing on the laser controllers (or simulated ones), without windows");
+      "play",
+      "Play a drawing or a segment on the laser controllers (or simulated ones), without windows");
   auto request = std::make_shared<PlayRequest>();
-  command->add_option("FILE", request->file, "A .ddr drawing")->required();
+  command->add_option("FILE", request->file, "A .ddr drawing or a .sec segment")->required();
+  command->add_option("--effect", request->effect,
+                      "Play the drawing with this effect (.ect), as the segment editor's Play");
+  command->add_option("--colour-mode", request->colour_mode,
+                      "The segment player's colour mode: 0..255 a colour, 257 Auto, 258..260 "
+                      "Rnd1..Rnd3")
+      ->check(CLI::Range(0, 255) | CLI::Range(257, 260));
+  command->add_flag("--loop", request->loop, "Start the segment again after its last row");
+  command->add_option("--tick-every", request->tick_every,
+                      "A frame tick before every Nth pass instead of the clock; pacing off")
+      ->check(CLI::PositiveNumber);
   command->add_option("--home", request->home, "Program folder holding Daved.ini");
   command->add_option("--simulate", request->simulate, "Play to N simulated controllers")
       ->envname("DAVED_SIMULATE")

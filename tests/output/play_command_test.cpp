@@ -71,7 +71,8 @@ TEST_F(PlayCommandTest, PlaysTheDrawingToEverySimulatedControllerAndParksThem) {
             (std::vector<std::string>{"ezusb-0 0700", "ezusb-1 0700",
                                       "ezusb-0 " + data, "ezusb-1 " + data,
                                       "ezusb-0 " + data, "ezusb-1 " + data,
-                                      "ezusb-0 00018080", "ezusb-1 00018080"}));
+                                      "ezusb-0 0001808000018080",
+                                      "ezusb-1 0001808000018080"}));
 }
 
 TEST_F(PlayCommandTest, StopsAfterTheGivenTime) {
@@ -98,7 +99,13 @@ TEST_F(PlayCommandTest, ReportsBadInputAndWrongUsage) {
             "missing.ddr"},
            {{"play", Path("shape.ild"), "--simulate", "1", "--home", Path("none")},
             1,
-            "only drawings (.ddr) can be played so far"},
+            "only drawings (.ddr) and segments (.sec) can be played so far"},
+           {{"play", Path("seg.sec"), "--effect", Path("wave.ect"), "--simulate", "1"},
+            2,
+            "--effect plays an effect on a drawing"},
+           {{"play", Path("seg.sec"), "--colour-mode", "256", "--simulate", "1"},
+            2,
+            "--colour-mode"},
            {{"play", Path("shape.ddr"), "--capture", Path("c.jsonl"), "--home", Path("none")},
             2,
             "--capture need --simulate N"},
@@ -109,6 +116,63 @@ TEST_F(PlayCommandTest, ReportsBadInputAndWrongUsage) {
     EXPECT_EQ(r.status, c.status) << c.args[1];
     EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
   }
+}
+
+// A segment of two rows: one white point at (10, 20) for one tick with hb:191, which moves it
+// one unit towards 0 per point output, then a row without drawing for no time.
+struct SegmentPlayCommandTest : PlayCommandTest {
+  SegmentPlayCommandTest() {
+    EXPECT_TRUE(SaveLines(folder / "seg.sec",
+                          {"[SectionContent]", "0|1|wave.ect|257|", "|0|null|257|",
+                           "[DrawingList]", "DrawingName=0", "10,20,0,1,0,128|", "[EffectList]",
+                           "EffectName=wave.ect", "hb:191", "zz:1"})
+                    .ok());
+  }
+  Result PlaySegment(const std::string& capture) {
+    return RunDaved({"play", Path("seg.sec"), "--home", folder.path().string(), "--simulate",
+                     "1", "--tick-every", "1", "--capture", Path(capture)});
+  }
+};
+
+TEST_F(SegmentPlayCommandTest, PlaysTheRowsPassByPassWithTicksCountedInPasses) {
+  const Result r = PlaySegment("one.jsonl");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "played 3 passes of 2 rows to 1 controller\n");
+  EXPECT_NE(r.err.find("line 'zz:1' is ignored"), std::string::npos) << r.err;
+  // Settings (delay 100, speed 100); the row start waits for the preview; working x 245 moved
+  // to 244 (0xf4), y 235 (0xeb), white, twice as a one-record packet; the second tick ends the
+  // row unsent; the empty row parks as it starts and ends on the tick it inherits; the park.
+  const std::vector<std::string> expected = {"ezusb-0 6464", "ezusb-0 0f00f4eb0f00f4eb",
+                                             "ezusb-0 0001808000018080",
+                                             "ezusb-0 0001808000018080"};
+  EXPECT_EQ(CapturedPackets(folder / "one.jsonl"), expected);
+  ASSERT_EQ(PlaySegment("two.jsonl").status, 0);
+  EXPECT_EQ(CapturedPackets(folder / "two.jsonl"), expected) << "the same capture every time";
+}
+
+TEST_F(SegmentPlayCommandTest, ADamagedSegmentNamesFileAndLine) {
+  ASSERT_TRUE(SaveLines(folder / "bad.sec", {"[SectionContent]", "0|1|null|257|", "0|abc|null|0|",
+                                             "[DrawingList]"})
+                  .ok());
+  const Result r = RunDaved({"play", Path("bad.sec"), "--simulate", "1", "--home", Path("none")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("bad.sec line 3: 'abc' is not a valid integer value"), std::string::npos)
+      << r.err;
+}
+
+TEST_F(PlayCommandTest, PlaysADrawingWithAnEffectInTheGivenColourMode) {
+  // zoom:128,128,64 halves the picture about working (127, 127): (245, 5) -> (186, 66) and
+  // (127, 255) -> (127, 191); "Rosso" colours both points red.
+  ASSERT_TRUE(SaveLines(folder / "half.ect", {"EffectName=half.ect", "zoom:128,128,64"}).ok());
+  const Result r = RunDaved({"play", Path("shape.ddr"), "--effect", Path("half.ect"),
+                             "--colour-mode", "2", "--home", folder.path().string(),
+                             "--simulate", "1", "--tick-every", "3", "--capture",
+                             Path("c.jsonl"), "--passes", "2"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string data = "0902ba42" "09017fbf";
+  EXPECT_EQ(CapturedPackets(folder / "c.jsonl"),
+            (std::vector<std::string>{"ezusb-0 6464", "ezusb-0 " + data, "ezusb-0 " + data,
+                                      "ezusb-0 0001808000018080"}));
 }
 
 }  // namespace
