@@ -29,16 +29,16 @@ void EditorDocument::RecordUndoStep() {
 }
 
 bool EditorDocument::Undo() {
-  const Drawing* snapshot = history_.Undo();
+  std::optional<Drawing> snapshot = history_.Undo();
   if (!snapshot) return false;
-  ReplaceDrawing(*snapshot);
+  ReplaceDrawing(std::move(*snapshot));
   return true;
 }
 
 bool EditorDocument::Redo() {
-  const Drawing* snapshot = history_.Redo();
+  std::optional<Drawing> snapshot = history_.Redo();
   if (!snapshot) return false;
-  ReplaceDrawing(*snapshot);
+  ReplaceDrawing(std::move(*snapshot));
   return true;
 }
 
