@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -24,7 +25,7 @@ namespace {
 
 constexpr int kCellWidth = 30;
 constexpr int kCellHeight = 18;
-constexpr int kVisibleRows = 16;
+constexpr int kVisibleRows = 12;
 
 QColor ScreenColour(uint8_t index) {
   const Rgb c = PaletteColour(index);
@@ -55,8 +56,10 @@ ColourControls::ColourControls(EditorDocument& document, Dialogs& dialogs, QWidg
 void ColourControls::BuildPanel() {
   panel_ = new QWidget(window_);
   panel_->setObjectName("ColourPanel");
-  auto* column = new QVBoxLayout(panel_);
-  column->setContentsMargins(0, 0, 0, 0);
+  // The grid on the left; the current colour above two columns of buttons on the right.
+  auto* columns = new QHBoxLayout(panel_);
+  columns->setContentsMargins(0, 0, 0, 0);
+  auto* column = new QVBoxLayout;
 
   auto* title = new QGroupBox("Colori ILDA", panel_);
   auto* titleLayout = new QVBoxLayout(title);
@@ -79,7 +82,8 @@ void ColourControls::BuildPanel() {
           2 * suiDrawGrid1->frameWidth(),
       kVisibleRows * kCellHeight + 2 * suiDrawGrid1->frameWidth());
   titleLayout->addWidget(suiDrawGrid1);
-  column->addWidget(title);
+  columns->addWidget(title, 0, Qt::AlignTop);
+  columns->addLayout(column);
 
   auto* levels = new QGridLayout;
   const auto add = [&](const char* caption, const char* name, int row) {
@@ -101,17 +105,23 @@ void ColourControls::BuildPanel() {
   levels->addWidget(Panel1, 0, 2, 4, 1);
   column->addLayout(levels);
 
-  auto* buttons = new QVBoxLayout;
+  auto* buttons = new QGridLayout;
+  const int rows = int(Commands().size() + 2) / 2;
+  int at = 0;
+  const auto place = [&](QPushButton* button) {
+    buttons->addWidget(button, at % rows, at / rows);
+    ++at;
+  };
   for (const ColourCommand& command : Commands()) {
     auto* button = new QPushButton(command.caption, panel_);
     button->setObjectName(command.button);
     connect(button, &QPushButton::clicked, this, [this, command] { Run(command); });
-    buttons->addWidget(button);
+    place(button);
   }
   auto* picture = new QPushButton("Importa foto", panel_);
   picture->setObjectName("BitBtn21");
   connect(picture, &QPushButton::clicked, this, &ColourControls::ImportPicture);
-  buttons->addWidget(picture);
+  place(picture);
   column->addLayout(buttons);
   column->addStretch();
 

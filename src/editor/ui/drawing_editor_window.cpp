@@ -5,7 +5,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -84,6 +83,7 @@ constexpr std::array kWindowItems = {
     WindowItem{"Modificatesto1", "Modifica testo", "TForm6"},
     WindowItem{"Finestraprincipale1", "Finestra principale(&K)", "TForm15"},
     WindowItem{"Selezionaapparecchio1", "Seleziona apparecchio(&E)", "TForm19"},
+    WindowItem{"FinestraPlay1", "Finestra Play(&L)", "TForm21"},
     WindowItem{"About1", "About(&A)...", "TAboutBox"},
 };
 
@@ -108,7 +108,6 @@ TForm1::TForm1(WindowServices& services, QWidget* parent)
   setWindowTitle(kCaption);
   BuildControls();
   BuildMenus();
-  framePages_ = new FramePagesPanel(*this, services_);  // the window owns it
   ReadConfig();
   ShowMessage(kNewDrawingMessage);
   ShowFileName();
@@ -164,7 +163,8 @@ void TForm1::BuildControls() {
   auto* central = new QWidget(this);
   setCentralWidget(central);
 
-  // The tools on the left of the canvas.
+  // Two columns of buttons left of the canvas: the drawing tools with undo and memory, then
+  // the drawing's files, the selection and the two number fields.
   auto* tools = new QVBoxLayout;
   for (const ToolControl& control : kToolControls) {
     auto* button = NamedButton(control.button, control.caption, central);
@@ -187,8 +187,21 @@ void TForm1::BuildControls() {
   connect(fromMemory, &QPushButton::clicked, this, &TForm1::LoadFromMemoryClick);
   auto* importPlt = NamedButton("BitBtn5", "Importa PLT", central);  // paired with its item
   for (QPushButton* b : {undo, redo, toMemory, fromMemory, importPlt}) tools->addWidget(b);
+  tools->addStretch();
+
+  auto* commands = new QVBoxLayout;
+  const std::array<std::pair<QPushButton*, void (TForm1::*)()>, 4> files = {{
+      {NamedButton("NuovoDisegno", "Nuovo", central), &TForm1::NewDrawingClick},
+      {NamedButton("ApriDisegno", "Apri", central), &TForm1::OpenDrawingClick},
+      {NamedButton("SalvaDisegno", "Salva", central), &TForm1::SaveDrawingClick},
+      {NamedButton("SalvaDisegnoConNome", "Salva con nome", central), &TForm1::SaveDrawingAsClick},
+  }};
+  for (const auto& [button, slot] : files) {
+    connect(button, &QPushButton::clicked, this, slot);
+    commands->addWidget(button);
+  }
   selection_ = new SelectionControls(document_, this);
-  tools->addWidget(selection_->panel());
+  commands->addWidget(selection_->panel());
   connect(selection_, &SelectionControls::toolChosen, this,
           [this](Tool tool) { ChooseTool(tool, InfoOf(tool).message); });
   connect(selection_, &SelectionControls::redrawNeeded, this, &TForm1::Redraw);
@@ -201,14 +214,20 @@ void TForm1::BuildControls() {
   Edit1 = new QLineEdit(central);
   Edit1->setObjectName("Edit1");
   UpDown1 = UpDown("UpDown1", kMinPolygonSides, central);
-  fields->addWidget(new QLabel("Spazio punto", central), 0, 0);
-  fields->addWidget(Edit2, 0, 1);
-  fields->addWidget(UpDown2, 0, 2);
-  fields->addWidget(new QLabel("Lato poligono", central), 1, 0);
-  fields->addWidget(Edit1, 1, 1);
-  fields->addWidget(UpDown1, 1, 2);
-  tools->addLayout(fields);
-  tools->addStretch();
+  // Room for "100" and more.
+  const int fieldWidth = Edit2->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12;
+  Edit2->setFixedWidth(fieldWidth);
+  Edit1->setFixedWidth(fieldWidth);
+  // Each caption above its field, so the column is no wider than its buttons.
+  fields->addWidget(new QLabel("Spazio punto", central), 0, 0, 1, 3);
+  fields->addWidget(Edit2, 1, 0);
+  fields->addWidget(UpDown2, 1, 1);
+  fields->addWidget(new QLabel("Lato poligono", central), 2, 0, 1, 3);
+  fields->addWidget(Edit1, 3, 0);
+  fields->addWidget(UpDown1, 3, 1);
+  fields->setColumnStretch(2, 1);
+  commands->addLayout(fields);
+  commands->addStretch();
   connect(Edit2, &QLineEdit::editingFinished, this, &TForm1::CommitPointSpacing);
   connect(Edit1, &QLineEdit::editingFinished, this, &TForm1::CommitPolygonSides);
   connect(UpDown2, &QScrollBar::valueChanged, this, &TForm1::StepPointSpacing);
@@ -219,45 +238,63 @@ void TForm1::BuildControls() {
   Image90->setCursor(Qt::CrossCursor);
   Image90->setMouseTracking(true);
 
-  // The status panel on the right.
-  auto* status = new QGroupBox(central);
-  auto* panel = new QGridLayout(status);
-  Label2 = NamedLabel("Label2", "0", status);
-  Label3 = NamedLabel("Label3", "0", status);
-  Label17 = NamedLabel("Label17", "0", status);
-  Label18 = NamedLabel("Label18", "0", status);
-  Label6 = NamedLabel("Label6", "0", status);
-  Label8 = NamedLabel("Label8", QString(), status);
-  Label1 = NamedLabel("Label1", QString(), status);
+  // The status under the canvas: positions and point count on one line, then the file name and
+  // the message.
+  Label2 = NamedLabel("Label2", "0", central);
+  Label3 = NamedLabel("Label3", "0", central);
+  Label17 = NamedLabel("Label17", "0", central);
+  Label18 = NamedLabel("Label18", "0", central);
+  Label6 = NamedLabel("Label6", "0", central);
+  Label8 = NamedLabel("Label8", QString(), central);
+  Label1 = NamedLabel("Label1", QString(), central);
   Label1->setStyleSheet("color: red");
   Label1->setWordWrap(true);
-  Label1->setMinimumWidth(180);
-  const std::array<std::pair<const char*, QLabel*>, 7> rows = {{
-      {"Lase X:", Label2},
-      {"Lase Y:", Label3},
-      {"X:", Label17},
-      {"Y:", Label18},
+  // A long file name is cut at the canvas's width instead of widening the window.
+  Label8->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // Two lines of message always fit, so a longer one does not move the controls.
+  Label1->setMinimumHeight(2 * Label1->fontMetrics().lineSpacing());
+  Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  const int numberWidth = Label2->fontMetrics().horizontalAdvance(QStringLiteral("-0000000"));
+  auto* numbers = new QHBoxLayout;
+  const std::array<std::pair<const char*, QLabel*>, 5> shown = {{
+      {"Lase X:", Label2}, {"Lase Y:", Label3}, {"X:", Label17}, {"Y:", Label18},
       {"N° Punti", Label6},
-      {"Nome file:", Label8},
-      {"Messaggio:", Label1},
   }};
-  for (int row = 0; row < int(rows.size()); ++row) {
-    panel->addWidget(new QLabel(QString::fromUtf8(rows[std::size_t(row)].first), status), row, 0,
-                     Qt::AlignTop);
-    panel->addWidget(rows[std::size_t(row)].second, row, 1, Qt::AlignTop);
+  for (const auto& [caption, label] : shown) {
+    numbers->addWidget(new QLabel(QString::fromUtf8(caption), central));
+    label->setMinimumWidth(numberWidth);
+    numbers->addWidget(label);
   }
-  panel->setRowStretch(int(rows.size()), 1);
+  numbers->addStretch();
+  auto* status = new QGridLayout;
+  status->addLayout(numbers, 0, 0, 1, 2);
+  status->addWidget(new QLabel("Nome file:", central), 1, 0);
+  status->addWidget(Label8, 1, 1);
+  status->addWidget(new QLabel("Messaggio:", central), 2, 0, Qt::AlignTop);
+  status->addWidget(Label1, 2, 1);
+  status->setColumnStretch(1, 1);
+  auto* canvasColumn = new QVBoxLayout;
+  canvasColumn->addWidget(Image90);
+  canvasColumn->addLayout(status);
+  canvasColumn->addStretch();
 
-  auto* columns = new QHBoxLayout(central);
-  columns->addLayout(tools);
-  columns->addWidget(Image90, 0, Qt::AlignTop);
-  columns->addWidget(status);
+  // Right of the canvas: the colours above the frame pages.
   colours_ = new ColourControls(document_, services_.dialogs, this);
-  columns->addWidget(colours_->panel(), 0, Qt::AlignTop);
   connect(colours_, &ColourControls::toolChosen, this,
           [this](Tool tool) { ChooseTool(tool, InfoOf(tool).message); });
   connect(colours_, &ColourControls::redrawNeeded, this, &TForm1::Redraw);
   connect(colours_, &ColourControls::messageShown, Label1, &QLabel::setText);
+  framePages_ = new FramePagesPanel(*this, services_, central);
+  auto* right = new QVBoxLayout;
+  right->addWidget(colours_->panel(), 0, Qt::AlignLeft);
+  right->addWidget(framePages_);
+  right->addStretch();
+
+  auto* columns = new QHBoxLayout(central);
+  columns->addLayout(tools);
+  columns->addLayout(commands);
+  columns->addLayout(canvasColumn);
+  columns->addLayout(right);
 }
 
 void TForm1::BuildMenus() {
@@ -408,6 +445,7 @@ void TForm1::ChooseTool(Tool tool, const char* message) {
   tools_.Choose(tool);
   ShowMessage(message);
   UpdateConfinement();
+  Redraw();  // points an unfinished move had taken along are back, a preview is gone
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "editor/ui/drawing_editor_window.h"
 #include "ui/named_controls.h"
@@ -15,7 +16,7 @@
 namespace daved {
 namespace {
 
-constexpr int kThumbnailColumns = 12;
+constexpr int kThumbnailColumns = 8;  // three rows a page
 constexpr int kNumberPointSize = 5;
 
 // The picture a slot shows: the frame, its 1-based number, and the mark when it is selected.
@@ -37,22 +38,16 @@ QPixmap SlotPicture(const Drawing& frame, std::size_t index, bool marked) {
 
 }  // namespace
 
-FramePagesPanel::FramePagesPanel(TForm1& window, WindowServices& services)
-    : QDockWidget(&window), window_(window), services_(services) {
+FramePagesPanel::FramePagesPanel(TForm1& window, WindowServices& services, QWidget* parent)
+    : QWidget(parent), window_(window), services_(services) {
   setObjectName("FramePagesPanel");
-  // A fixed part of the window, not a floating tool window.
-  setFeatures(QDockWidget::NoDockWidgetFeatures);
-  setTitleBarWidget(new QWidget(this));
   BuildControls();
-  window.addDockWidget(Qt::BottomDockWidgetArea, this);
   connect(this, &FramePagesPanel::drawingReplaced, &window, &TForm1::Redraw);
   ShowPages();
 }
 
 void FramePagesPanel::BuildControls() {
-  auto* body = new QWidget(this);
-  setWidget(body);
-
+  QWidget* body = this;
   auto* previous = NamedButton("suiButton2", QStringLiteral("<"), body);
   auto* next = NamedButton("suiButton3", QStringLiteral(">"), body);
   for (QPushButton* arrow : {previous, next}) arrow->setFixedWidth(24);
@@ -74,33 +69,33 @@ void FramePagesPanel::BuildControls() {
     grid->addWidget(image, slot / kThumbnailColumns, slot % kThumbnailColumns);
   }
 
-  auto* thumbnails = new QHBoxLayout;
-  thumbnails->addWidget(previous);
-  thumbnails->addLayout(grid);
-  thumbnails->addWidget(next);
-
   Label26 = NamedLabel("Label26", QString(), body);
   Label30 = NamedLabel("Label30", QString(), body);
   Label32 = NamedLabel("Label32", QString(), body);
   Label36 = NamedLabel("Label36", QString(), body);
   Label41 = NamedLabel("Label41", QString(), body);
   Label40 = NamedLabel("Label40", QString(), body);
+  // A long list name is cut instead of widening the window.
+  Label26->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   auto* counters = new QGridLayout;
   counters->addWidget(new QLabel("Nome frame:", body), 0, 0);
-  counters->addWidget(Label26, 0, 1, 1, 3);
+  counters->addWidget(Label26, 0, 1, 1, 5);
   counters->addWidget(new QLabel("Frame totali", body), 1, 0);
   counters->addWidget(Label30, 1, 1);
-  counters->addWidget(new QLabel("FrameNO", body), 2, 0);
-  counters->addWidget(Label32, 2, 1);
-  counters->addWidget(new QLabel("Contatore Frame", body), 3, 0);
-  counters->addWidget(Label36, 3, 1);
-  counters->addWidget(new QLabel("Pagina:", body), 4, 0);
+  counters->addWidget(new QLabel("FrameNO", body), 1, 2);
+  counters->addWidget(Label32, 1, 3);
+  counters->addWidget(new QLabel("Contatore Frame", body), 1, 4);
+  counters->addWidget(Label36, 1, 5);
   auto* pageNumbers = new QHBoxLayout;
+  pageNumbers->addWidget(new QLabel("Pagina:", body));
+  pageNumbers->addWidget(previous);
   pageNumbers->addWidget(Label41);
   pageNumbers->addWidget(new QLabel("/", body));
   pageNumbers->addWidget(Label40);
+  pageNumbers->addWidget(next);
   pageNumbers->addStretch();
-  counters->addLayout(pageNumbers, 4, 1);
+  counters->addLayout(pageNumbers, 2, 0, 1, 6);
+  counters->setColumnStretch(5, 1);
 
   struct Command {
     const char* name;
@@ -119,21 +114,22 @@ void FramePagesPanel::BuildControls() {
       {"suiButton6", "Invia a Drawing", nullptr, &FramePagesPanel::SendToDrawingClick},
       {"suiButton5", "Prendi da Drawing", nullptr, &FramePagesPanel::TakeFromDrawingClick},
   };
+  // The files on the first row, the frames on the second.
   auto* buttons = new QGridLayout;
   int at = 0;
   for (const Command& command : commands) {
     QPushButton* button = NamedButton(command.name, QString::fromUtf8(command.caption), body);
     if (command.hint != nullptr) button->setToolTip(QString::fromUtf8(command.hint));
     connect(button, &QPushButton::clicked, this, command.slot);
-    buttons->addWidget(button, at % 3, at / 3);
+    buttons->addWidget(button, at < 4 ? 0 : 1, at < 4 ? at : at - 4);
     ++at;
   }
 
-  auto* columns = new QHBoxLayout(body);
-  columns->addLayout(thumbnails);
-  columns->addLayout(counters);
-  columns->addLayout(buttons);
-  columns->addStretch();
+  auto* rows = new QVBoxLayout(body);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->addLayout(grid);
+  rows->addLayout(counters);
+  rows->addLayout(buttons);
 }
 
 bool FramePagesPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -146,7 +142,7 @@ bool FramePagesPanel::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
-  return QDockWidget::eventFilter(watched, event);
+  return QWidget::eventFilter(watched, event);
 }
 
 void FramePagesPanel::ShowPages() {

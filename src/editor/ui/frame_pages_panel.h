@@ -1,9 +1,9 @@
 #pragma once
-// The frame pages panel below the drawing editor's canvas: 24 thumbnails a page (Image2 to
+// The frame pages panel beside the drawing editor's canvas: 24 thumbnails a page (Image2 to
 // Image25), the page arrows, the counters and the buttons that fill, reorder, load and save the
 // frames and move them to and from the canvas. The frames and their rules live in FramePages.
 
-#include <QDockWidget>
+#include <QWidget>
 #include <array>
 
 #include "editor/frame_pages.h"
@@ -15,12 +15,12 @@ namespace daved {
 
 class TForm1;
 
-class FramePagesPanel : public QDockWidget {
+class FramePagesPanel : public QWidget {
   Q_OBJECT
 
  public:
-  // Docks itself below the canvas of `window`.
-  FramePagesPanel(TForm1& window, WindowServices& services);
+  // A part of `window`, placed by it under `parent`.
+  FramePagesPanel(TForm1& window, WindowServices& services, QWidget* parent);
 
   const FramePages& pages() const { return pages_; }
   // The window is closing: false when changed frames are to stay (Cancel, or a save that did

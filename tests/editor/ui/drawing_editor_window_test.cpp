@@ -11,9 +11,14 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QMessageBox>
+#include <QTimer>
 #include <QToolButton>
+#include <fstream>
+#include <iterator>
 
 #include "editor/editor_messages.h"
+#include "formats/drawing_file.h"
 #include "output/devices/simulated_controller_bus.h"
 #include "editor_services.h"
 #include "test_support.h"
@@ -38,6 +43,15 @@ std::vector<std::string> EditorLines() {
   lines[9] = "20";
   lines[11] = "6";
   return lines;
+}
+
+// Where the points of a drawing are, whatever their states.
+std::vector<QPoint> Positions(const Drawing& drawing) {
+  std::vector<QPoint> points;
+  for (const Object& object : drawing) {
+    for (const Point& p : object) points.emplace_back(p.x, p.y);
+  }
+  return points;
 }
 
 // One simulated controller, ezusb-0, that keeps every packet; the editor shown and active.
@@ -137,9 +151,10 @@ TEST(DrawingEditorWindow, PlayingAnEmptyDrawingStopsThePlayerAndStartsNone) {
   rig.window->document().drawing.clear();
   rig.trigger("Play1");
   EXPECT_FALSE(rig.output.flags.player_running.load());
-  // The player has ended, not only been asked to.
-  rig.bus->ClearWrites();
-  EXPECT_TRUE(rig.bus->Writes().empty());
+  // The player has ended, not only been asked to: nothing follows Play's return.
+  const std::size_t written = rig.bus->Writes().size();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(rig.bus->Writes().size(), written);
 }
 
 TEST(DrawingEditorWindow, TheWindowSeesKeysFirstEvenInANumberField) {
@@ -353,6 +368,125 @@ TEST(DrawingEditorWindow, ThePointerStaysOnTheCanvasWhileAShapeCollectsClicks) {
   rig.press({10, 10}, Qt::RightButton);  // cancelled
   EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
   EXPECT_EQ(rig.drawing().size(), 1u);
+}
+
+TEST(DrawingEditorWindow, SavesAskBeforeReplacingAFileThatIsThere) {
+  Rig rig;
+  rig.click("suiButton13");
+  rig.press({20, 30});
+  const std::filesystem::path there = rig.home / "there.ddr";
+  { std::ofstream(there, std::ios::binary) << "old"; }
+  const QString thereName = QString::fromStdString(there.string());
+  for (const char* save : {"SalvaDisegno", "SalvaDisegnoConNome"}) {  // a first "Salva" asks too
+    rig.dialogs.inputs = {thereName};
+    rig.dialogs.answers = {Answer::No};
+    rig.click(save);
+    EXPECT_EQ(rig.dialogs.questions.back(), QString::fromUtf8(kReplaceFileQuestion)) << save;
+    std::ifstream in(there, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old") << save;
+    EXPECT_EQ(rig.text("Label8"), "newdrawing");
+    EXPECT_TRUE(rig.window->document().modified);
+  }
+  rig.dialogs.inputs = {thereName};
+  rig.dialogs.answers = {Answer::Yes};
+  rig.click("SalvaDisegnoConNome");
+  EXPECT_EQ(rig.text("Label8"), "there.ddr");
+  EXPECT_FALSE(rig.window->document().modified);
+  Drawing saved;
+  ASSERT_TRUE(LoadDrawing(there, saved, kEditorScale).ok());
+  EXPECT_EQ(saved.size(), 1u);
+
+  // The drawing's own "Nuovo" and "Apri" buttons.
+  rig.click("NuovoDisegno");
+  EXPECT_TRUE(rig.drawing().empty());
+  rig.dialogs.inputs = {thereName};
+  rig.click("ApriDisegno");
+  EXPECT_EQ(rig.drawing().size(), 1u);
+  EXPECT_EQ(rig.dialogs.questions.size(), 3u);  // nothing was modified since
+}
+
+TEST(DrawingEditorWindow, EscOrAnotherToolMidwayThroughAMoveLeavesTheDrawingAsItWas) {
+  for (const char* tool : {"BitBtn7", "BitBtn8", "BitBtn12"}) {  // Muovi, Scala, Muovi punto
+    for (const bool esc : {true, false}) {
+      Rig rig;
+      QLabel* canvas = rig.control<QLabel>("Image90");
+      rig.click("suiButton16");  // "Rettangolo "
+      rig.press({100, 100});
+      rig.press({200, 150});
+      rig.dialogs.inputs = {QString::fromStdString((rig.home / "r.ddr").string())};
+      rig.click("SalvaDisegnoConNome");
+      ASSERT_FALSE(rig.window->document().modified);
+      const Drawing before = rig.drawing();
+      const QImage plain = canvas->pixmap().toImage();
+      const bool movesTheSelection = std::string(tool) != "BitBtn12";
+      if (movesTheSelection) rig.click("suiButton28");  // "Seleziona tutto"
+      const QImage selected = canvas->pixmap().toImage();
+
+      rig.click(tool);
+      rig.press({200, 150});  // Muovi punto takes the corner there
+      // Two steps: a move to where the last case left the pointer would be no move.
+      QTest::mouseMove(canvas, {290, 250});
+      QTest::mouseMove(canvas, {300, 260});
+      ASSERT_NE(Positions(rig.drawing()), Positions(before)) << tool;
+      if (esc) {
+        QTest::keyClick(rig.window.get(), Qt::Key_Escape);
+      } else {
+        rig.click("suiButton13");  // "Punti"
+      }
+      const std::string what = std::string(tool) + (esc ? " Esc" : " tool");
+      EXPECT_EQ(Positions(rig.drawing()), Positions(before)) << what;
+      EXPECT_FALSE(rig.window->document().modified) << what;
+      EXPECT_FALSE(rig.window->document().Undo()) << what;  // nothing recorded
+      EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << what;
+      // The canvas shows it too: the selection kept by a tool change, gone with Esc.
+      EXPECT_EQ(canvas->pixmap().toImage(), esc || !movesTheSelection ? plain : selected)
+          << what;
+    }
+  }
+}
+
+TEST(DrawingEditorWindow, AClickLeftPendingIsNotTheNextToolsFirstClick) {
+  Rig rig;
+  rig.click("suiButton16");
+  rig.press({100, 100});
+  rig.press({200, 150});
+  rig.click("suiButton28");
+  rig.click("suiButton21");  // "Selezione Punto"
+  rig.press({400, 400});     // hits nothing: the first corner of a box
+  rig.click("BitBtn7");      // "Muovi"
+  rig.press({300, 300});
+  EXPECT_EQ(rig.drawing()[0][0].x, 100);  // a first click, not a move of the selection
+  EXPECT_EQ(QWidget::mouseGrabber(), rig.control("Image90"));
+  rig.press({310, 300});
+  EXPECT_EQ(rig.drawing()[0][0].x, 110);
+}
+
+TEST(DrawingEditorWindow, TheWindowsMenuShowsThePlayWindow) {
+  Rig rig;
+  QWidget play;
+  play.setObjectName("TForm21");
+  rig.window->SetWindows({&play});
+  QAction* item = rig.control<QAction>("FinestraPlay1");
+  ASSERT_TRUE(item->isEnabled());
+  item->trigger();
+  EXPECT_TRUE(play.isVisible());
+}
+
+TEST(QtDialogs, AQuestionBoxIsTitledWithItsWindowsCaption) {
+  QWidget window;
+  window.setWindowTitle("Modifica Immagine");
+  auto* inside = new QWidget(&window);
+  window.show();
+  QString title;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    title = box->windowTitle();
+    box->button(QMessageBox::Yes)->click();
+  });
+  QtDialogs dialogs;
+  EXPECT_EQ(dialogs.Question(inside, "?", true), Answer::Yes);
+  EXPECT_EQ(title, "Modifica Immagine");
 }
 
 }  // namespace

@@ -234,6 +234,69 @@ TEST(FramePagesPanel, SaveAsksForANameOnceAndOpenReadsTheListBack) {
   EXPECT_TRUE(rig.dialogs.messages.empty());
 }
 
+TEST(FramePagesPanel, AChangedAnimationIsOfferedForSavingBeforeNewOpenAndClosing) {
+  Rig rig;
+  rig.click("suiButton7");  // "Aggiungi": 25 frames
+  const FrameList changed = rig.pages().frames();
+  rig.dialogs.inputs.push_back(QString::fromStdString(rig.frames("other.ilf").string()));
+
+  // Cancel keeps everything: the frames, the name, the open dialog not shown, the window open.
+  rig.dialogs.answers = {Answer::Cancel, Answer::Cancel, Answer::Cancel};
+  rig.click("suiButton1");
+  rig.click("suiButton4");
+  EXPECT_FALSE(rig.window->close());
+  EXPECT_EQ(rig.dialogs.questions,
+            (std::vector<QString>(3, QString::fromUtf8(kAnimationQuestion))));
+  EXPECT_EQ(rig.pages().frames(), changed);
+  EXPECT_EQ(rig.text("Label30"), "25");
+  EXPECT_EQ(rig.dialogs.inputs.size(), 1u);
+  EXPECT_TRUE(rig.window->isVisible());
+  EXPECT_EQ(rig.window->modalResult(), ModalResult::Cancel);
+
+  // Yes saves first, then "Nuovo" goes on.
+  rig.dialogs.inputs = {QString::fromStdString(rig.frames("kept.ilf").string())};
+  rig.dialogs.answers = {Answer::Yes};
+  rig.click("suiButton1");
+  FrameList saved;
+  ASSERT_TRUE(LoadFrameList(rig.frames("kept.ilf"), saved).ok());
+  EXPECT_EQ(saved, changed);
+  EXPECT_EQ(rig.text("Label30"), "24");
+
+  // Unchanged frames close without a question; changed ones answered No close as well.
+  const std::size_t asked = rig.dialogs.questions.size();
+  EXPECT_TRUE(rig.window->close());
+  EXPECT_EQ(rig.dialogs.questions.size(), asked);
+  rig.window->show();
+  rig.click("suiButton7");
+  rig.dialogs.answers = {Answer::No};
+  EXPECT_TRUE(rig.window->close());
+  EXPECT_EQ(rig.dialogs.questions.size(), asked + 1);
+}
+
+TEST(FramePagesPanel, SavingOverAnExistingFrameListAsksFirst) {
+  Rig rig;
+  rig.click("suiButton7");
+  const std::filesystem::path there = rig.frames("there.ilf");
+  { std::ofstream(there, std::ios::binary) << "old"; }
+  const QString thereName = QString::fromStdString(there.string());
+  for (const char* save : {"suiButton10", "suiButton11"}) {  // a new list's "Salva" asks a name
+    rig.dialogs.inputs = {thereName};
+    rig.dialogs.answers = {Answer::No};
+    rig.click(save);
+    EXPECT_EQ(rig.dialogs.questions.back(), QString::fromUtf8(kReplaceFileQuestion)) << save;
+    std::ifstream in(there, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old") << save;
+    EXPECT_EQ(rig.text("Label26"), "NewImage.ilf") << save;
+  }
+  rig.dialogs.inputs = {thereName};
+  rig.dialogs.answers = {Answer::Yes};
+  rig.click("suiButton11");
+  EXPECT_EQ(rig.text("Label26"), "there.ilf");
+  FrameList saved;
+  ASSERT_TRUE(LoadFrameList(there, saved).ok());
+  EXPECT_EQ(saved.size(), 25u);
+}
+
 TEST(FramePagesPanel, ABadFrameListIsReportedAndChangesNothing) {
   Rig rig;
   rig.click("suiButton7");
