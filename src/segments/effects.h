@@ -203,6 +203,11 @@ class TEffectState {
     if (paused) return;
     for (int64_t& counter : counters_) ++counter;
   }
+  // `points` points in a row that no effect reads: the same as as many nextPoint calls.
+  void nextPoints(int64_t points, bool paused) {
+    if (paused) return;
+    for (int64_t& counter : counters_) counter += points;
+  }
 
   // Runs the effect's lines in order on one point. `pointIndex` counts from 0 across the
   // objects of the pass; `colourMode` is the point's colour mode, which "sd" may change.

@@ -76,22 +76,28 @@ bool EffectLoopBase::BuildFrame(const Drawing& drawing, const ParsedEffect* effe
                                 int64_t row_time) {
   const bool with_effect = effect != nullptr && !effect->empty();
   const bool count_ticks = row_time >= 0;
+  int64_t built = 0;
   if (with_effect) {
     return count_ticks ? BuildObjects<true, true>(drawing, effect, row_mode, reset_per_object,
-                                                  override_mode, row_time)
+                                                  override_mode, row_time, built)
                        : BuildObjects<true, false>(drawing, effect, row_mode, reset_per_object,
-                                                   override_mode, row_time);
+                                                   override_mode, row_time, built);
   }
-  return count_ticks ? BuildObjects<false, true>(drawing, effect, row_mode, reset_per_object,
-                                                 override_mode, row_time)
-                     : BuildObjects<false, false>(drawing, effect, row_mode, reset_per_object,
-                                                  override_mode, row_time);
+  const bool complete =
+      count_ticks ? BuildObjects<false, true>(drawing, effect, row_mode, reset_per_object,
+                                              override_mode, row_time, built)
+                  : BuildObjects<false, false>(drawing, effect, row_mode, reset_per_object,
+                                               override_mode, row_time, built);
+  // Without an effect nothing reads the step counters during the pass: they advance once for
+  // the points built, as many nextPoint calls would.
+  state_.nextPoints(built, paused_);
+  return complete;
 }
 
 template <bool kWithEffect, bool kCountTicks>
 bool EffectLoopBase::BuildObjects(const Drawing& drawing, const ParsedEffect* effect,
                                   int32_t row_mode, bool reset_per_object, int32_t override_mode,
-                                  int64_t row_time) {
+                                  int64_t row_time, int64_t& built) {
   std::atomic<bool>& tick = *tick_;
   const bool overridden = override_mode != kColourModeAuto;
   int64_t index = 0;
@@ -99,18 +105,22 @@ bool EffectLoopBase::BuildObjects(const Drawing& drawing, const ParsedEffect* ef
   int32_t point_mode = row_mode;
   for (std::size_t o = 0; o < drawing.size(); ++o) {
     if (reset_per_object) point_mode = row_mode;
-    Point* preview = preview_[o].data();
+    // Without a board nobody looks at the preview: its points are not written.
+    Point* preview = options_.preview ? preview_[o].data() : nullptr;
     for (const Point& p : drawing[o]) {
       if constexpr (kCountTicks) {
         // The tick is a one-bit mailbox: taken by the point that sees it. The tick that ends
         // the row stays set, so the next row counts it as well.
         if (tick.load(kRelaxed)) {
           if (!paused_) ++elapsed_ticks_;
-          if (elapsed_ticks_ > row_time) return false;
+          if (elapsed_ticks_ > row_time) {
+            built = index;
+            return false;
+          }
           tick.store(false, kRelaxed);
         }
       }
-      state_.nextPoint(paused_);
+      if constexpr (kWithEffect) state_.nextPoint(paused_);
       double x = 255.0 - p.x;
       double y = 255.0 - p.y;
       if constexpr (kWithEffect) state_.apply(*effect, index, x, y, point_mode);
@@ -119,11 +129,12 @@ bool EffectLoopBase::BuildObjects(const Drawing& drawing, const ParsedEffect* ef
                                            state_.colourOffset(), running_colour);
       packet_.Add(MakeOutputRecord(pass_.colour_flags[colour], p.blank, p.kind, at));
       // The preview draws the controller picture: screen = 255 - controller.
-      *preview++ = {255 - at.x, 255 - at.y, p.kind, colour, kStateNormal, p.blank};
+      if (preview) *preview++ = {255 - at.x, 255 - at.y, p.kind, colour, kStateNormal, p.blank};
       ++index;
       ++running_colour;
     }
   }
+  built = index;
   return true;
 }
 

@@ -34,7 +34,7 @@ struct SegmentLoopOptions {
   bool send_cut_frame = false;
   // Where each built frame is posted for the windows' previews; null for none.
   PreviewBoard* preview = nullptr;
-  std::string name;  // shown with the preview (the segment's name)
+  std::string name = {};  // shown with the preview (the segment's name)
 };
 
 // The parts the segment and drawing loops share: settings packets, transform copies, the
@@ -79,7 +79,8 @@ class EffectLoopBase : public PlayerLoop {
  private:
   template <bool kWithEffect, bool kCountTicks>
   bool BuildObjects(const Drawing& drawing, const ParsedEffect* effect, int32_t row_mode,
-                    bool reset_per_object, int32_t override_mode, int64_t row_time);
+                    bool reset_per_object, int32_t override_mode, int64_t row_time,
+                    int64_t& built);
 
   const EffectListPublisher& effects_;
   std::atomic<bool>* tick_;

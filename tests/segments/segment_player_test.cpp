@@ -182,6 +182,19 @@ TEST_F(SegmentPlayerTest, PauseHoldsTheRowTimeAndTheEffectPhases) {
   EXPECT_TRUE(TakeWrites().empty());
 }
 
+TEST_F(SegmentPlayerTest, WithoutEffectTheStepCountersStillCountEveryPointOutput) {
+  // The drawing play picks its effect each pass: one chosen later starts from these counters.
+  SegmentDrawingLoop loop(context(), kTwoPoints, effects, state);
+  loop.start();
+  Pass(loop, false);
+  Pass(loop, false);
+  EXPECT_EQ(state.counter(EffectCode::kHb), 4);
+  EXPECT_EQ(state.counter(EffectCode::kSd), 4);
+  flags.pause = true;
+  Pass(loop, false);
+  EXPECT_EQ(state.counter(EffectCode::kZoom), 4);
+}
+
 TEST_F(SegmentPlayerTest, ThePlayersColourModeOverridesTheRowsExceptAuto) {
   // A white point and a dark one in a row whose own colour mode is blue (6).
   const Drawing drawing = {{P(10, 20, 1), P(30, 40, 0)}};
