@@ -130,8 +130,8 @@ void RotateAbout(double& x, double& y, double cx, double cy, int32_t degrees) {
   Rotate(x, y, cx, cy, degrees);
 }
 
-void TEffectState::beginRow(int64_t totalPoints) {
-  counters_.fill(0);
+void TEffectState::beginRow(int64_t totalPoints, bool keepStepCounters) {
+  if (!keepStepCounters) counters_.fill(0);
   phases_.fill(0);
   colourOffset_ = 0;
   total_ = totalPoints;

@@ -193,8 +193,9 @@ inline void StepZoomBands(int64_t& counter, int32_t speed, ZoomPhase& zoom) {
 class TEffectState {
  public:
   // A row (or a quick-play item) starts: every counter, every phase and the colour offset back
-  // to 0, the reveal count to `totalPoints`. The zoom phase and factor carry over.
-  void beginRow(int64_t totalPoints);
+  // to 0, the reveal count to `totalPoints`. The zoom phase and factor carry over. The show
+  // tracks keep their step counters counting across rows.
+  void beginRow(int64_t totalPoints, bool keepStepCounters = false);
   // The drawing player's start also restarts the zoom phase (the factor carries over).
   void resetZoomPhase() { zoom_.phase = 0; }
 

@@ -52,6 +52,7 @@ void EffectLoopBase::BeginPass() {
   RefreshPassSettings(context_.settings, flags, pass_);
   effects_now_ = effects_.take();
   paused_ = flags.pause.load(kRelaxed);
+  forced_blank_ = options_.dot_mode && options_.dot_mode->load(kRelaxed) ? 1 : 0;
   packet_.Discard();
 }
 
@@ -127,9 +128,10 @@ bool EffectLoopBase::BuildObjects(const Drawing& drawing, const ParsedEffect* ef
       const ControllerPoint at = TransformPoint(pass_.transform, x, y);
       const uint8_t colour = resolveColour(overridden ? override_mode : point_mode, p.colour,
                                            state_.colourOffset(), running_colour);
-      packet_.Add(MakeOutputRecord(pass_.colour_flags[colour], p.blank, p.kind, at));
+      const auto blank = static_cast<uint8_t>(p.blank | forced_blank_);
+      packet_.Add(MakeOutputRecord(pass_.colour_flags[colour], blank, p.kind, at));
       // The preview draws the controller picture: screen = 255 - controller.
-      if (preview) *preview++ = {255 - at.x, 255 - at.y, p.kind, colour, kStateNormal, p.blank};
+      if (preview) *preview++ = {255 - at.x, 255 - at.y, p.kind, colour, kStateNormal, blank};
       ++index;
       ++running_colour;
     }
@@ -148,7 +150,7 @@ SegmentLoop::SegmentLoop(OutputContext context, std::vector<TSectionRecord> rows
 }
 
 void SegmentLoop::StartRow() {
-  state_.beginRow(int64_t(totals_[row_]));
+  state_.beginRow(int64_t(totals_[row_]), options_.keep_step_counters);
   elapsed_ticks_ = 0;
   PreparePreview(rows_[row_].drawing);
   context_.flags.preview_refresh.store(true, kRelaxed);

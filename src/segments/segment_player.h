@@ -32,6 +32,10 @@ struct SegmentLoopOptions {
   bool preview_gate = true;
   // Send the frame a row's end cut short instead of dropping it.
   bool send_cut_frame = false;
+  // Keep the step counters counting across rows (the phases still restart).
+  bool keep_step_counters = false;
+  // While set, every point goes out blank (quick play's "Punti"); null for never.
+  const std::atomic<bool>* dot_mode = nullptr;
   // Where each built frame is posted for the windows' previews; null for none.
   PreviewBoard* preview = nullptr;
   std::string name = {};  // shown with the preview (the segment's name)
@@ -74,6 +78,7 @@ class EffectLoopBase : public PlayerLoop {
   SegmentLoopOptions options_;
   EffectListSnapshot effects_now_;  // this pass's snapshot
   bool paused_ = false;             // this pass's pause flag
+  uint8_t forced_blank_ = 0;        // this pass's dot mode: 1 blanks every point
   int64_t elapsed_ticks_ = 0;
 
  private:

@@ -246,6 +246,30 @@ TEST_F(SegmentPlayerTest, PostsEachBuiltFrameWithItsRowForThePreview) {
   EXPECT_EQ(frame->drawing, (Drawing{{P(10, 20, 1), P(100, 50, 2)}}));
 }
 
+// Quick play and the show tracks play rows through the same loop: their own tick and colour
+// mode, every frame built, dots, step counters running on across rows.
+TEST_F(SegmentPlayerTest, OtherPlayerFamiliesChangeTheLoopByOptions) {
+  std::atomic<bool> own_tick{false}, dots{true};
+  std::atomic<int32_t> own_mode{2};
+  SegmentLoop loop(context(), {Row(kTwoPoints, 0), Row(kTwoPoints, 5)}, effects, state,
+                   {.frame_tick = &own_tick,
+                    .colour_mode = &own_mode,
+                    .preview_gate = false,
+                    .keep_step_counters = true,
+                    .dot_mode = &dots});
+  loop.start();
+  loop.runPass();  // no waiting for the preview
+  own_tick = true;
+  loop.runPass();  // the row's own tick ends row 0
+  EXPECT_EQ(loop.row_index(), 1u);
+  loop.runPass();
+  EXPECT_EQ(loop.elapsed_ticks(), 1);
+  EXPECT_FALSE(own_tick);
+  EXPECT_EQ(state.counter(EffectCode::kRo), 4) << "two points in each row, counted on";
+  const Bytes red_dots = Join({Record(kRed, 245, 235, 1), Record(kRed, 155, 205, 1)});
+  EXPECT_EQ(TakeWrites(), (std::vector<Bytes>{{7, 100}, red_dots, red_dots}));
+}
+
 // zoom:128,128,255 steps the triangle on every point: after three points phase 3, factor 3.
 // zoom:128,128,212 steps only after 44 points, so the drawing play's first points use the
 // factor carried over, about the working centre 127.
