@@ -298,5 +298,41 @@ TEST(Launcher, AStandInSimulatedControllerIsSaidInTheLauncher) {
   EXPECT_TRUE(status->text().contains("controller simulato"));
 }
 
+// A 1366 x 768 laptop screen leaves about 700 pixels between its task bar and the top, and a
+// title bar takes some 30 of them.
+constexpr QSize kLaptopWindowArea(1366, 700 - 30);
+
+// Laid out at its size hint, every window fits that area, and none of its controls is squeezed
+// below its own least size (names elided on purpose, with an ignored width, aside).
+TEST(StartUp, EveryWindowFitsALaptopScreenWithItsControlsWhole) {
+  TempFolder home;
+  Start start({0}, home.path());
+  for (QWidget* window : start.program->windows()) {
+    const std::string name = window->objectName().toStdString();
+    const QSize hint = window->sizeHint().expandedTo(window->minimumSize());
+    EXPECT_LE(hint.width(), kLaptopWindowArea.width()) << name;
+    EXPECT_LE(hint.height(), kLaptopWindowArea.height()) << name;
+    window->resize(hint.boundedTo(kLaptopWindowArea));
+    window->show();
+    QCoreApplication::processEvents();
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+      if (!control->isVisibleTo(window) || control->isWindow()) continue;
+      if (control->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored) continue;
+      // A size the control was given outright counts before the one it would ask for.
+      const QSize given = control->minimumSize();
+      const QSize asked = control->minimumSizeHint();
+      const QSize least(given.width() > 0 ? given.width() : asked.width(),
+                        given.height() > 0 ? given.height() : asked.height());
+      EXPECT_GE(control->width(), least.width())
+          << name << " " << control->metaObject()->className() << " "
+          << control->objectName().toStdString();
+      EXPECT_GE(control->height(), least.height())
+          << name << " " << control->metaObject()->className() << " "
+          << control->objectName().toStdString();
+    }
+    window->hide();
+  }
+}
+
 }  // namespace
 }  // namespace daved
