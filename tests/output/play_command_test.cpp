@@ -150,6 +150,14 @@ TEST_F(SegmentPlayCommandTest, PlaysTheRowsPassByPassWithTicksCountedInPasses) {
   EXPECT_EQ(CapturedPackets(folder / "two.jsonl"), expected) << "the same capture every time";
 }
 
+TEST_F(SegmentPlayCommandTest, OnTheClockTheSegmentEndsAfterItsLastRow) {
+  const Result r = RunDaved({"play", Path("seg.sec"), "--home", folder.path().string(),
+                             "--simulate", "1", "--simulate-fast"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.out.starts_with("played ")) << r.out;
+  EXPECT_TRUE(r.out.ends_with(" passes of 2 rows to 1 controller\n")) << r.out;
+}
+
 TEST_F(SegmentPlayCommandTest, ADamagedSegmentNamesFileAndLine) {
   ASSERT_TRUE(SaveLines(folder / "bad.sec", {"[SectionContent]", "0|1|null|257|", "0|abc|null|0|",
                                              "[DrawingList]"})
