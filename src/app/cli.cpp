@@ -1,13 +1,17 @@
 #include "app/cli.h"
 
+#include <exception>
+#include <new>
 #include <optional>
 #include <ostream>
+#include <streambuf>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/commands.h"
 #include "app/program_folder.h"
+#include "formats/text_encoding.h"
 
 namespace daved {
 
@@ -49,10 +53,55 @@ StartupOptions OptionsOf(const WindowsRequest& request) {
   return options;
 }
 
-}  // namespace
+// Passes text on line by line, each line decoded to UTF-8 (see DecodeLine): whatever a command
+// prints about a file or a path made on another system, what leaves the program is UTF-8.
+class Utf8Lines : public std::streambuf {
+ public:
+  explicit Utf8Lines(std::ostream& target) : target_(target) {}
+  Utf8Lines(const Utf8Lines&) = delete;
+  Utf8Lines& operator=(const Utf8Lines&) = delete;
+  ~Utf8Lines() override { sync(); }
 
-int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-                   const WindowsRunner& openWindows) {
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char ch = traits_type::to_char_type(c);
+    xsputn(&ch, 1);
+    return c;
+  }
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    pending_.append(text, std::size_t(count));
+    PassLines(false);
+    return count;
+  }
+  int sync() override {
+    PassLines(true);
+    target_.flush();
+    return 0;
+  }
+
+ private:
+  // Every whole line, each decoded on its own; on a flush also the unfinished one.
+  void PassLines(bool all) {
+    std::size_t start = 0;
+    for (std::size_t end = pending_.find('\n'); end != std::string::npos;
+         end = pending_.find('\n', start)) {
+      target_ << DecodeLine(std::string_view(pending_).substr(start, end + 1 - start));
+      start = end + 1;
+    }
+    if (all && start < pending_.size()) {
+      target_ << DecodeLine(std::string_view(pending_).substr(start));
+      start = pending_.size();
+    }
+    pending_.erase(0, start);
+  }
+
+  std::ostream& target_;
+  std::string pending_;
+};
+
+int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+               const WindowsRunner& openWindows) {
   CLI::App app{"Daved: laser show program. Without a command it opens the windows.", "daved"};
   WindowsRequest windows;
   AddWindowsOptions(app, windows);
@@ -78,7 +127,17 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     return kExitUsage;
   }
   for (auto& [command, run] : commands) {
-    if (command->parsed()) return run();
+    if (!command->parsed()) continue;
+    // A command reports bad input itself; this is the guard that no file, however damaged,
+    // ends the program with an uncaught exception instead of a message.
+    try {
+      return run();
+    } catch (const std::bad_alloc&) {
+      err << "daved: not enough memory\n";
+    } catch (const std::exception& e) {
+      err << "daved: " << e.what() << "\n";
+    }
+    return kExitBadInput;
   }
   if (!openWindows) {  // a build without windows
     out << app.help();
@@ -90,6 +149,17 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     return kExitUsage;
   }
   return openWindows(OptionsOf(windows));
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                   const WindowsRunner& openWindows) {
+  Utf8Lines outLines(out);
+  Utf8Lines errLines(err);
+  std::ostream utf8Out(&outLines);
+  std::ostream utf8Err(&errLines);
+  return RunCommand(argc, argv, utf8Out, utf8Err, openWindows);
 }
 
 }  // namespace daved

@@ -10,11 +10,21 @@
 #include "formats/ilda_sections.h"
 #include "formats/segment_file.h"
 #include "formats/show_file.h"
+#include "formats/text_encoding.h"
 
 namespace daved {
 namespace {
 
 using nlohmann::ordered_json;
+
+// Paths and names come from disks and files made anywhere; what is printed is UTF-8.
+std::string Shown(const std::filesystem::path& path) { return DecodeLine(path.native()); }
+
+// Every string put into `info` is UTF-8 already; replacing stray bytes is the last guard, so a
+// missed one can never abort the command.
+std::string Dump(const ordered_json& value) {
+  return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
 
 ordered_json DrawingSummary(const Drawing& drawing) {
   ordered_json objects = ordered_json::array();
@@ -28,8 +38,8 @@ Status DescribeIlda(const std::filesystem::path& path, ordered_json& info) {
   const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   ordered_json sections = ordered_json::array();
   for (const IldaSection& s : ListIldaSections(data)) {
-    sections.push_back({{"offset", s.offset}, {"format", s.format}, {"name", s.name},
-                        {"company", s.company}, {"records", s.recordCount}});
+    sections.push_back({{"offset", s.offset}, {"format", s.format}, {"name", DecodeLine(s.name)},
+                        {"company", DecodeLine(s.company)}, {"records", s.recordCount}});
   }
   TILDAimage image;
   const Status status = ParseIlda(data, image);
@@ -123,11 +133,13 @@ void PrintText(const ordered_json& info, std::ostream& out) {
   for (const auto& [key, value] : info.items()) {
     if (value.is_array() && !value.empty() && value.front().is_structured()) {
       out << key << ":\n";
-      for (std::size_t i = 0; i < value.size(); ++i) out << "  " << i << ": " << value[i].dump() << "\n";
+      for (std::size_t i = 0; i < value.size(); ++i) {
+        out << "  " << i << ": " << Dump(value[i]) << "\n";
+      }
     } else if (value.is_string()) {
-      out << key << ": " << value.get<std::string>() << "\n";
+      out << key << ": " << DecodeLine(value.get<std::string>()) << "\n";
     } else {
-      out << key << ": " << value.dump() << "\n";
+      out << key << ": " << Dump(value) << "\n";
     }
   }
 }
@@ -145,10 +157,10 @@ CommandRunner AddInfoCommand(CLI::App& app, CommandStreams io) {
     const std::filesystem::path path(*file);
     const FileKind kind = KindOf(path);
     if (kind == FileKind::Unknown) {
-      io.err << "daved: " << path.string() << ": " << UnknownKindMessage(path) << "\n";
+      io.err << "daved: " << Shown(path) << ": " << DecodeLine(UnknownKindMessage(path)) << "\n";
       return kExitBadInput;
     }
-    ordered_json info = {{"file", path.string()}, {"kind", KindName(kind)}};
+    ordered_json info = {{"file", Shown(path)}, {"kind", KindName(kind)}};
     Status status;
     switch (kind) {
       case FileKind::Ilda: status = DescribeIlda(path, info); break;
@@ -161,11 +173,11 @@ CommandRunner AddInfoCommand(CLI::App& app, CommandStreams io) {
       case FileKind::Unknown: break;
     }
     if (!status.ok()) {
-      io.err << "daved: " << path.string() << ": " << status.error << "\n";
+      io.err << "daved: " << Shown(path) << ": " << DecodeLine(status.error) << "\n";
       return kExitBadInput;
     }
     if (*json) {
-      io.out << info.dump() << "\n";
+      io.out << Dump(info) << "\n";
     } else {
       PrintText(info, io.out);
     }

@@ -9,6 +9,7 @@
 
 #include "formats/drawing_file.h"
 #include "formats/ilda_file.h"
+#include "formats/text_encoding.h"
 #include "test_support.h"
 
 namespace daved {
@@ -119,6 +120,91 @@ TEST(CommandLine, ConvertsDrawingsToIldaAndMergesIldaFiles) {
   ASSERT_EQ(image.frames.size(), 2u + 19u);
   EXPECT_EQ(image.frames[0].points[1].x, 20 - 128);
   EXPECT_EQ(image.frames[0].points[1].y, 128 - 30);
+}
+
+TEST(CommandLine, AnEmptyDrawingBecomesAnIldaFrameWithoutLosingTheFramesAfterIt) {
+  TempFolder folder;
+  ASSERT_TRUE(SaveDrawing(folder / "a.ddr", {{{10, 10, 2, 1, 0, 0}}}, 1).ok());
+  ASSERT_TRUE(SaveDrawing(folder / "empty.ddr", {}, 1).ok());
+  const Drawing c = {{{20, 20, 2, 5, 0, 0}, {30, 30, 2, 5, 0, 0}}};
+  ASSERT_TRUE(SaveDrawing(folder / "c.ddr", c, 1).ok());
+  const auto out = (folder / "out.ild").string();
+  const Result run = Daved({"convert", (folder / "a.ddr").string(), (folder / "empty.ddr").string(),
+                            (folder / "c.ddr").string(), out});
+  ASSERT_EQ(run.status, 0) << run.err;
+  TILDAimage image;
+  ASSERT_TRUE(LoadIlda(out, image).ok());
+  ASSERT_EQ(image.frames.size(), 3u);
+  EXPECT_EQ(image.frames[2].points.size(), 2u);
+  const auto info = nlohmann::json::parse(Daved({"info", out, "--json"}).out);
+  EXPECT_EQ(info["frame_points"], nlohmann::json::array({1, 1, 2}));
+}
+
+// Files made on other systems hold GB18030 text, or bytes that are no text at all: every kind
+// is described as valid UTF-8 JSON, with the GB18030 text as the characters it stands for.
+TEST(CommandLine, InfoShowsGb18030TextAsItsCharactersAndNeverBreaksOnOtherBytes) {
+  TempFolder folder;
+  const std::string zhongwen = "\xd6\xd0\xce\xc4";  // 中文 in GB18030
+  const std::string junk = "\xff\x80\xfe";          // not UTF-8, not GB18030
+  struct Case {
+    std::string file;
+    std::string bytes;
+    std::string key;  // a JSON pointer to the decoded text
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"show.seq",
+       "[Music]\r\n" + zhongwen + ".mp3\r\n[Track1]\r\n" + zhongwen + junk + ".sec|10\r\n",
+       "/music", "中文.mp3"},
+      {"row.sec", "[SectionContent]\r\n0|40|" + zhongwen + ".ect|257|\r\n[DrawingList]\r\n",
+       "/rows/0/effect", "中文.ect"},
+      {"wave.ect", "EffectName=wave.ect\r\n" + zhongwen + ":" + junk + "\r\n", "/lines/0",
+       "中文:\uFFFD\uFFFD"},
+      {"list.ecl", "[EffectList]\r\nEffectName=" + zhongwen + ".ect\r\nhb:10\r\n",
+       "/effects/0/name", "中文.ect"},
+      {"frames.ilf", "[DrawingList]\r\nDrawingName=" + zhongwen + "\r\n\r\n",
+       "/frames/0/points", ""},
+      {"name" + zhongwen + ".ddr", std::string("\x01\x02\x00\x04\x80", 5), "/file", ""},
+      {"frame.ild",
+       std::string("ILDA\0\0\0\0", 8) + zhongwen + "\xd6\xd0" + junk.substr(0, 2) +
+           std::string("IIIIIIII\0\x01\0\0\0\x01\0\0", 16) + std::string("\0\0\0\0\0\0\x80\x01", 8),
+       "/sections/0/name", "中文中\uFFFD\uFFFD"},
+  };
+  for (const Case& c : cases) {
+    const auto path = folder / c.file;
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    for (const bool json : {true, false}) {
+      std::vector<std::string> args = {"info", path.string()};
+      if (json) args.push_back("--json");
+      const Result run = Daved(args);
+      ASSERT_EQ(run.status, 0) << c.file << ": " << run.err;
+      EXPECT_TRUE(IsValidUtf8(run.out)) << c.file;
+      if (!json) continue;
+      const auto info = nlohmann::json::parse(run.out);
+      const auto value = info.at(nlohmann::json::json_pointer(c.key));
+      if (!c.shown.empty()) {
+        EXPECT_EQ(value, c.shown) << c.file;
+      }
+    }
+  }
+  const auto named = nlohmann::json::parse(
+      Daved({"info", (folder / ("name" + zhongwen + ".ddr")).string(), "--json"}).out);
+  EXPECT_EQ(named["file"], DecodeLine((folder / "name").string()) + "中文.ddr");
+
+  // A bad number quoting GB18030 text: the one line on stderr shows it as characters.
+  std::ofstream(folder / "bad.ilf", std::ios::binary)
+      << "[DrawingList]\r\nDrawingName=0\r\n1,2," + zhongwen + junk + ",4,0,128|\r\n";
+  const Result bad = Daved({"info", (folder / "bad.ilf").string(), "--json"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_TRUE(IsValidUtf8(bad.err));
+  EXPECT_NE(bad.err.find("'中文\uFFFD"), std::string::npos) << bad.err;
+
+  // Every command prints UTF-8, here a missing input whose name is GB18030.
+  const Result gone = Daved({"convert", (folder / ("gone" + zhongwen + ".ild")).string(),
+                             (folder / "o.ilf").string()});
+  EXPECT_EQ(gone.status, 1);
+  EXPECT_TRUE(IsValidUtf8(gone.err));
+  EXPECT_NE(gone.err.find("gone中文.ild"), std::string::npos) << gone.err;
 }
 
 TEST(CommandLine, ConvertsAPlotterFileToADrawingAsTheEditorImportsIt) {
