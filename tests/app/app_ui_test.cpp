@@ -231,6 +231,23 @@ TEST(StartUp, ClosingAsksTheDrawingEditorFirstAndWritesItsLinesBack) {
   EXPECT_EQ(ReadIni(home)[9], "33");
 }
 
+TEST(StartUp, ClosingAsksAboutAChangedAnimationOfTheDrawingEditorToo) {
+  TempFolder home;
+  Start start({0}, home.path());
+  start.launcher().show();
+  QWidget* editor = start.program->window("TForm1");
+  QTest::mouseClick(Control<QPushButton>(editor, "suiButton7"), Qt::LeftButton);  // "Aggiungi"
+  QSignalSpy closed(&start.launcher(), &TForm15::closed);
+  start.dialogs.answers = {Answer::Cancel};
+  EXPECT_FALSE(start.launcher().close());
+  EXPECT_EQ(closed.count(), 0);
+  EXPECT_EQ(start.dialogs.questions,
+            std::vector<QString>{"L'animazione è stata modificata, vuoi salvarla?"});
+  start.dialogs.answers = {Answer::No};
+  EXPECT_TRUE(start.launcher().close());
+  EXPECT_EQ(closed.count(), 1);
+}
+
 TEST(Launcher, TitleFollowsTheChosenControllerAmongThreeAndSeven) {
   TempFolder home;
   Start start({3, 7}, home.path());
