@@ -34,6 +34,10 @@ Status ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
   bytes.clear();
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return Status::Failed("is a folder, not a file");
+  // A device or a pipe named like a file could be read forever.
+  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+    return Status::Failed("is not a regular file");
+  }
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) return Status::Failed(std::strerror(errno));
   std::string data;

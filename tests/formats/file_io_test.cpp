@@ -71,6 +71,16 @@ TEST(AtomicWrite, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
   EXPECT_EQ(ReadRaw(folder / "a.ddr"), "new");
 }
 
+TEST(WholeFile, OnlyRegularFilesAreRead) {
+  TempFolder folder;
+  std::filesystem::create_symlink("/dev/zero", folder / "endless.ild");
+  std::string bytes = "kept";
+  EXPECT_EQ(ReadWholeFile(folder / "endless.ild", bytes).error, "is not a regular file");
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_EQ(ReadWholeFile(folder.path(), bytes).error, "is a folder, not a file");
+  EXPECT_FALSE(ReadWholeFile(folder / "missing.ild", bytes).ok());
+}
+
 TEST(TextLines, LinesThatAreNotUtf8AreReadAsGb18030) {
   TempFolder folder;
   // One file mixing a UTF-8 line, a GB18030 line ("中文", "灯光秀") and bytes that are neither.
