@@ -3,6 +3,8 @@
 // stands in for them in tests, benchmarks and `--simulate`. Every call is one packet or one
 // command, never one point.
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -10,18 +12,56 @@
 
 namespace daved {
 
+// What ends a wait inside a write: the players' stop request, or a time limit for writes that
+// must not hold their caller (the park after a stop, the launcher's greeting on the main
+// thread). A default one never ends a wait early.
+class StopCheck {
+ public:
+  using Clock = std::chrono::steady_clock;
+  // The longest a waiting write sleeps before it looks again, so a stop is seen at once.
+  static constexpr auto kSlice = std::chrono::milliseconds(2);
+
+  StopCheck() = default;
+  explicit StopCheck(const std::atomic<bool>& request) : request_(&request) {}
+  static StopCheck Within(Clock::duration limit) {
+    StopCheck check;
+    check.deadline_ = Clock::now() + limit;
+    return check;
+  }
+
+  bool stopped() const {
+    return (request_ != nullptr && request_->load(std::memory_order_relaxed)) ||
+           (deadline_ != Clock::time_point::max() && Clock::now() >= deadline_);
+  }
+  // Sleeps until `until` in slices; false when stopped first.
+  bool SleepUntil(Clock::time_point until) const;
+
+ private:
+  const std::atomic<bool>* request_ = nullptr;
+  Clock::time_point deadline_ = Clock::time_point::max();
+};
+
 class ControllerBus {
  public:
   virtual ~ControllerBus() = default;
 
   // The device names ("ezusb-" + device number) of the controllers that answer, by number.
+  // A controller keeps its number while it stays plugged in (see DeviceNumbering).
   virtual std::vector<std::string> scan() = 0;
   // Writes one packet to a pipe of a device. False when the device is missing or refused the
-  // data; callers never report that, a missing controller simply gets nothing.
-  virtual bool write(const std::string& device, int pipe, std::span<const uint8_t> bytes) = 0;
+  // data, or when `stop` ended the write first (the controller may then hold the start of the
+  // packet: abortPipe drops it). Callers never report a failure: a missing controller simply
+  // gets nothing.
+  virtual bool write(const std::string& device, int pipe, std::span<const uint8_t> bytes,
+                     const StopCheck& stop = {}) = 0;
+  // Ends whatever is under way on the pipe: the controller drops a packet it holds or draws
+  // there, so the next write is taken at once and read from its first byte.
   virtual bool abortPipe(const std::string& device, int pipe) = 0;
   // Holds the controller's processor in reset and releases it; true when the release went out.
   virtual bool reset(const std::string& device) = 0;
+  // True while the last scan found no real controller and a simulated one stands in for them:
+  // the launcher keeps looking for a controller switched on later.
+  virtual bool standingIn() const { return false; }
 };
 
 // "ezusb-3" as the launcher lists it: "Usb-3".

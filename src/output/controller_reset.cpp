@@ -2,12 +2,6 @@
 
 namespace daved {
 
-std::string ListNameOfDevice(const std::string& device) {
-  constexpr std::string_view kPrefix = "ezusb-";
-  if (device.starts_with(kPrefix)) return "Usb-" + device.substr(kPrefix.size());
-  return device;
-}
-
 std::vector<std::string> ResetControllers(ControllerBus& bus, const OutputTargets& targets) {
   std::vector<std::string> failures;
   const auto reset = [&](const std::string& device, std::initializer_list<int> pipes,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 
 #include "output/controller_reset.h"
@@ -36,33 +37,43 @@ void DeviceSelection::Scan() {
 }
 
 void DeviceSelection::Rescan() {
-  const int remembered = position_;
+  const std::string remembered = currentController();
+  const int remembered_position = position_;
   found_ = bus_.scan();
   const int count = int(found_.size());
+  const auto same = std::find(found_.begin(), found_.end(), remembered);
   if (count == 0) {
     position_ = -1;
+  } else if (!remembered.empty() && same != found_.end()) {
+    // Numbers stay with their controllers, so the main one is found by its name wherever the
+    // others moved.
+    position_ = int(same - found_.begin());
   } else if (count == 1) {
     position_ = 0;
   } else {
-    // A remembered position that no longer exists (or none at all, when nothing was found
-    // before) would leave several controllers without a current one: take the first.
-    position_ = remembered >= 0 && remembered < count ? remembered : 0;
+    // The main controller is gone: its position, when it still exists, else the first (a
+    // position past the end would leave several controllers without a current one).
+    position_ = remembered_position >= 0 && remembered_position < count ? remembered_position : 0;
   }
   Refresh();
 }
 
 bool DeviceSelection::Tick(const OutputSettings& settings) {
-  if (!found_.empty()) return false;
+  // A list holding only the stand-in counts as empty: a real controller is still awaited.
+  if (!found_.empty() && !bus_.standingIn()) return false;
   Rescan();
   const std::string current = currentController();
-  if (!current.empty()) {
+  if (!current.empty() && !bus_.standingIn()) {
+    // On the main thread: a controller that does not take the greeting must not freeze the
+    // windows.
+    constexpr auto kGreetingLimit = std::chrono::milliseconds(100);
     const int pipe = settings.pipe_number.load(std::memory_order_relaxed);
     const std::array<uint8_t, 1> zero = {0};
-    bus_.write(current, pipe, zero);
+    bus_.write(current, pipe, zero, StopCheck::Within(kGreetingLimit));
     const SettingsPacket packet =
         MakeSettingsPacket(settings.output_delay.load(std::memory_order_relaxed),
                            settings.scan_speed.load(std::memory_order_relaxed));
-    bus_.write(current, pipe, packet);
+    bus_.write(current, pipe, packet, StopCheck::Within(kGreetingLimit));
   }
   return true;
 }
@@ -81,6 +92,10 @@ void DeviceSelection::ChooseMain(int position) {
   if (found_.empty()) {
     position_ = -1;
   } else if (position >= 0 && position < int(found_.size())) {
+    // The old main controller's box is cleared: it is not among the selected ones, so it gets
+    // nothing until it is ticked again.
+    const int old_main = NumberOf(currentController());
+    if (old_main >= 0 && position != position_) checked_[std::size_t(old_main)] = false;
     position_ = position;
     // The new main controller leaves the selected list, so it does not get every packet twice.
     if (multi_) ShowChecks();

@@ -22,13 +22,16 @@ class DeviceSelection {
 
   // The scan at the launcher's creation: the first controller found becomes the current one.
   void Scan();
-  // "Rileva dispositivo": scans again and keeps the chosen position where it still exists,
-  // then drops vanished controllers from the selected list.
+  // "Rileva dispositivo": scans again and keeps the main controller when it is still there
+  // (else its position, where that still exists), then drops vanished controllers from the
+  // selected list.
   void Rescan();
-  // The launcher's Timer1: while no controller is known, rescans and greets the current
-  // controller (if one turned up) with the one-byte packet 0 and the settings packet. True when
-  // it rescanned.
+  // The launcher's Timer1: while no controller is known (a stand-in alone counts as none),
+  // rescans and greets the current controller (if a real one turned up) with the one-byte
+  // packet 0 and the settings packet. True when it rescanned.
   bool Tick(const OutputSettings& settings);
+  // True while a simulated controller stands in for missing real ones.
+  bool standingIn() const { return bus_.standingIn(); }
 
   // The found controllers as device names ("ezusb-3") and as list names ("Usb-3").
   const std::vector<std::string>& found() const { return found_; }

@@ -7,7 +7,7 @@ constexpr auto kRelaxed = std::memory_order_relaxed;
 
 DrawingPlayer::DrawingPlayer(OutputContext context, Drawing play_list)
     : context_(context),
-      sender_(context.bus, context.settings, context.targets),
+      sender_(context.bus, context.settings, context.targets, &context.flags.stop_request),
       packet_(sender_),
       play_list_(std::move(play_list)) {}
 

@@ -1,6 +1,9 @@
 #pragma once
 // `SendToOutputs` and the fixed packet buffer a player builds its data packets in.
 
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -18,27 +21,44 @@ namespace daved {
 // one step so an out-of-range byte cannot stop it.
 double PointsPerSecond(uint8_t speed);
 
+// The park: two identical blank records at the centre. Two, so it is never 4 bytes long like
+// the colour settings packet.
+inline constexpr std::array<uint8_t, 2 * kRecordSize> kParkPacket = {
+    kParkRecord[0], kParkRecord[1], kParkRecord[2], kParkRecord[3],
+    kParkRecord[0], kParkRecord[1], kParkRecord[2], kParkRecord[3]};
+
+// How long the park may wait for a controller, so a stop gives the window back at once.
+inline constexpr auto kParkLimit = std::chrono::milliseconds(50);
+
 // One per player loop: writes each packet to the current controller and, with the
 // multi-controller flag, to every selected controller, and remembers where it wrote so the loop
 // can park those controllers when it ends.
 class OutputSender {
  public:
-  OutputSender(ControllerBus& bus, const OutputSettings& settings, const OutputTargets& targets);
+  // `stop_request` ends every wait of a write (pacing, a controller that does not take data):
+  // a player stops within a few milliseconds whatever the scan speed.
+  OutputSender(ControllerBus& bus, const OutputSettings& settings, const OutputTargets& targets,
+               const std::atomic<bool>* stop_request = nullptr);
 
   // Writes `bytes` on the configured pipe. Failures are not reported. When no controller took
   // the packet (none found, or unplugged) the call waits as long as a controller would have
-  // needed to draw it, so a play without controllers does not spin.
+  // needed to draw it, so a play without controllers does not spin. After the stop request
+  // nothing more is sent: the loop is ending.
   void SendToOutputs(std::span<const uint8_t> bytes);
   void SendSettings(uint8_t output_delay, uint8_t speed);
 
-  // Sends one blank point at the centre to every controller this sender wrote to, so none is
-  // left drawing or parked on a lit spot.
+  // Parks every controller this sender wrote to: first the pipe is aborted, so the controller
+  // drops the packet it draws or holds (the start of one cut off by the stop included) and the
+  // park is neither glued onto that nor queued behind it; then the park packet.
   void ParkControllers();
 
  private:
+  StopCheck Stop() const { return stop_request_ ? StopCheck(*stop_request_) : StopCheck(); }
+
   ControllerBus& bus_;
   const OutputSettings& settings_;
   const OutputTargets& targets_;
+  const std::atomic<bool>* stop_request_;
   uint64_t targets_version_ = 0;
   std::vector<std::string> devices_;
   std::vector<std::string> written_;
@@ -49,7 +69,8 @@ class OutputSender {
 class PacketBuilder {
  public:
   explicit PacketBuilder(OutputSender& sender)
-      : sender_(sender), bytes_(std::make_unique<uint8_t[]>(kMaxRecordsPerPacket * kRecordSize)) {}
+      : sender_(sender),
+        bytes_(std::make_unique<uint8_t[]>(kMaxRecordsPerPacket * kRecordSize)) {}
 
   void Add(const OutputRecord& record) {
     if (count_ == kMaxRecordsPerPacket) Send();
@@ -60,7 +81,9 @@ class PacketBuilder {
     out[3] = record[3];
     ++count_;
   }
-  // Sends the records built so far (an empty packet only waits) and starts a new packet.
+  // Sends the records built so far (an empty packet only waits) and starts a new packet. A
+  // single record goes out twice, the same picture, so no data packet is 4 bytes long like the
+  // colour settings packet.
   void Send();
   void Discard() { count_ = 0; }
   std::size_t size() const { return count_; }

@@ -39,7 +39,7 @@ void AddPoints(const Object& points, const PassSettings& pass, PacketBuilder& pa
 
 FrameListLoop::FrameListLoop(OutputContext context, FrameList frames)
     : context_(context),
-      sender_(context.bus, context.settings, context.targets),
+      sender_(context.bus, context.settings, context.targets, &context.flags.stop_request),
       packet_(sender_),
       frames_(std::move(frames)) {}
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+
 #include "output/controller_reset.h"
 #include "output/devices/simulated_controller_bus.h"
 
@@ -37,7 +40,7 @@ TEST_F(SenderFixture, ParksEveryControllerItWroteToOnce) {
   sender.SendToOutputs(Bytes{9, 0, 1, 1});
   bus.ClearWrites();
   sender.ParkControllers();
-  const Bytes park = {0, 1, 128, 128};
+  const Bytes park = {0, 1, 128, 128, 0, 1, 128, 128};
   EXPECT_EQ(bus.Writes(), (std::vector<CapturedWrite>{{"ezusb-0", 2, park}}));
 }
 
@@ -62,6 +65,42 @@ TEST_F(SenderFixture, AFrameBeyondOnePacketGoesOutInOrder) {
     }
   }
   EXPECT_EQ(i, points);
+}
+
+TEST_F(SenderFixture, NoDataPacketIsFourBytesLongLikeTheColourSettings) {
+  targets.SetCurrentController("ezusb-0");
+  struct Case {
+    std::size_t points;
+    std::vector<std::size_t> sizes;
+    bool doubled;  // the last packet is one record, twice
+  };
+  for (const Case& c : {Case{1, {8}, true}, Case{2, {8}, false},
+                        Case{kMaxRecordsPerPacket + 1, {65536, 8}, true}}) {
+    SCOPED_TRACE(c.points);
+    bus.ClearWrites();
+    PacketBuilder packet(sender);
+    for (std::size_t i = 0; i < c.points; ++i) packet.Add({9, 0, uint8_t(i), 1});
+    packet.Send();
+    std::vector<std::size_t> sizes;
+    for (const CapturedWrite& w : bus.Writes()) sizes.push_back(w.bytes.size());
+    EXPECT_EQ(sizes, c.sizes);
+    const Bytes last = bus.Writes().back().bytes;
+    EXPECT_EQ(std::equal(last.begin(), last.begin() + 4, last.begin() + 4), c.doubled);
+  }
+}
+
+TEST_F(SenderFixture, AfterTheStopRequestNothingMoreGoesOutButThePark) {
+  std::atomic<bool> stop{false};
+  OutputSender stopping(bus, settings, targets, &stop);
+  targets.SetCurrentController("ezusb-1");
+  stopping.SendToOutputs(Bytes{1, 0, 5, 5, 1, 0, 6, 6});
+  stop = true;
+  stopping.SendToOutputs(Bytes{1, 0, 7, 7, 1, 0, 8, 8});
+  stopping.ParkControllers();
+  const Bytes park = {0, 1, 128, 128, 0, 1, 128, 128};
+  EXPECT_EQ(bus.Writes(), (std::vector<CapturedWrite>{{"ezusb-1", 2, {1, 0, 5, 5, 1, 0, 6, 6}},
+                                                      {"ezusb-1", 2, park}}));
+  EXPECT_EQ(bus.Controller("ezusb-1")->aborts, 1);
 }
 
 TEST_F(SenderFixture, NothingIsWrittenWithoutAController) {

@@ -39,6 +39,8 @@ struct PlayerFixture : ::testing::Test {
 const Drawing kDrawing = {{P(10, 250, 2, 1, kVertex), P(128, 0, 1)}, {P(255, 5, 0, 0, kDot)}};
 // Working coordinates are 255 - x, 255 - y; with the default settings they pass unchanged.
 const Bytes kDrawingPacket = {9, 3, 245, 5, 15, 0, 127, 255, 0, 2, 0, 250};
+// Two blank records at the centre.
+const Bytes kPark = {0, 1, 128, 128, 0, 1, 128, 128};
 
 using DrawingPlayerTest = PlayerFixture;
 
@@ -74,16 +76,17 @@ TEST_F(DrawingPlayerTest, FollowsTheSettingsOfEachPass) {
   DrawingPlayer player(context(), {{P(10, 250, 6)}});
   player.start();
   player.runPass();
-  EXPECT_EQ(TakeWrites().back(), (Bytes{3, 0, 245, 5}));
+  // A one-point drawing goes out as its record twice: never 4 bytes, the colour settings length.
+  EXPECT_EQ(TakeWrites().back(), (Bytes{3, 0, 245, 5, 3, 0, 245, 5}));
   flags.invert_x = true;
   settings.brightness = 0;
   player.runPass();
-  EXPECT_EQ(TakeWrites().back(), (Bytes{0, 0, 10, 5}));
+  EXPECT_EQ(TakeWrites().back(), (Bytes{0, 0, 10, 5, 0, 0, 10, 5}));
   settings.brightness = 100;
   settings.blue_depth = 0;
   settings.red_depth = 200;  // blue stays dark: the red level of pure blue is 0
   player.runPass();
-  EXPECT_EQ(TakeWrites().back(), (Bytes{0, 0, 10, 5}));
+  EXPECT_EQ(TakeWrites().back(), (Bytes{0, 0, 10, 5, 0, 0, 10, 5}));
 }
 
 TEST_F(DrawingPlayerTest, StopEndsThePassUnsentAndParksTheController) {
@@ -94,7 +97,8 @@ TEST_F(DrawingPlayerTest, StopEndsThePassUnsentAndParksTheController) {
   EXPECT_FALSE(player.runPass());
   player.finish();
   EXPECT_FALSE(flags.player_running);
-  EXPECT_EQ(TakeWrites(), (std::vector<Bytes>{{7, 0}, kDrawingPacket, {0, 1, 128, 128}}));
+  EXPECT_EQ(TakeWrites(), (std::vector<Bytes>{{7, 0}, kDrawingPacket, kPark}));
+  EXPECT_EQ(bus.Controller("ezusb-0")->aborts, 1) << "the park is preceded by an abort";
 }
 
 TEST_F(DrawingPlayerTest, EveryPacketGoesToEachSelectedController) {

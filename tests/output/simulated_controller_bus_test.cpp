@@ -104,5 +104,38 @@ TEST(SimulatedControllerBus, PacesDataAtTheRequestedSpeed) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(195));
 }
 
+// A write cut off while the controller still draws the packet before leaves it the start of
+// the packet (one USB packet, 512 bytes). Whatever comes next is read as the rest of it, so a
+// park sent straight after would leave 128 lit records drawn ahead of it; an abort drops them.
+TEST(SimulatedControllerBus, ACutOffWriteLeavesAPartPacketThatOnlyAnAbortDrops) {
+  const Bytes park = {0, 1, 128, 128, 0, 1, 128, 128};
+  Bytes frame;
+  for (int i = 0; i < 16384; ++i) frame.insert(frame.end(), {15, 0, uint8_t(i), 7});
+  for (const bool abort : {false, true}) {
+    SCOPED_TRACE(abort ? "aborted" : "not aborted");
+    SimulatedControllerBus bus({.controllers = 1, .keep_writes = true});
+    ASSERT_TRUE(bus.write("ezusb-0", 2, Bytes{0, 230}));  // 4,800 points a second
+    ASSERT_TRUE(bus.write("ezusb-0", 2, frame)) << "taken at once, drawn for 3.4 s";
+    EXPECT_FALSE(bus.write("ezusb-0", 2, frame, StopCheck::Within(std::chrono::milliseconds(5))));
+    EXPECT_EQ(bus.Controller("ezusb-0")->unfinished.size(), 512u);
+    if (abort) {
+      EXPECT_TRUE(bus.abortPipe("ezusb-0", 2));
+    }
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_EQ(bus.write("ezusb-0", 2, park, StopCheck::Within(std::chrono::milliseconds(50))),
+              abort);
+    const SimulatedController c = *bus.Controller("ezusb-0");
+    if (abort) {
+      EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(40))
+          << "the abort ended the drawing under way";
+      EXPECT_EQ(c.frame, (std::vector<OutputRecord>{{0, 1, 128, 128}, {0, 1, 128, 128}}));
+      EXPECT_EQ(bus.Writes().back().bytes, park);
+    } else {
+      // Still drawing: the park could not get in, and sits behind the lit start.
+      EXPECT_EQ(c.unfinished.size(), 512u + park.size());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace daved

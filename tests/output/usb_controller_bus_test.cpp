@@ -23,7 +23,10 @@
 
 #include "formats/file_io.h"
 #include "output/controller_reset.h"
+#include "output/device_selection.h"
+#include "output/devices/simulated_controller_bus.h"
 #include "output/drawing_player.h"
+#include "output/stand_in_bus.h"
 
 namespace daved {
 namespace {
@@ -32,6 +35,7 @@ using Bytes = std::vector<uint8_t>;
 
 const std::string kUsbData = DAVED_USB_TESTDATA;
 constexpr const char* kPort3 = "/sys/devices/pci0000:00/0000:00:14.0/usb1/1-3";
+constexpr const char* kPort1 = "/sys/devices/pci0000:00/0000:00:14.0/usb1/1-1";
 
 class UsbControllerBusTest : public ::testing::Test {
  protected:
@@ -45,7 +49,9 @@ class UsbControllerBusTest : public ::testing::Test {
       GTEST_SKIP() << "needs the umockdev preload library: run under umockdev-wrapper";
     }
     testbed_ = umockdev_testbed_new();
-    ASSERT_TRUE(AddDevice(0) && AddDevice(1));
+    if (start_plugged_) {
+      ASSERT_TRUE(AddDevice(0) && AddDevice(1));
+    }
     bus_ = std::make_unique<UsbControllerBus>();
   }
   void TearDown() override {
@@ -86,6 +92,12 @@ class UsbControllerBusTest : public ::testing::Test {
     }
     return blocks;
   }
+  void Unplug(const char* port, const char* node) {
+    umockdev_testbed_uevent(testbed_, port, "remove");
+    umockdev_testbed_remove_device(testbed_, port);
+    // The kernel takes the device node away too; umockdev leaves that to us.
+    std::filesystem::remove(std::filesystem::path(umockdev_testbed_get_root_dir(testbed_)) / node);
+  }
   // libusb learns of plugging and unplugging on its own thread; give it a moment.
   std::vector<std::string> ScanUntil(std::size_t count) {
     std::vector<std::string> found = bus_->scan();
@@ -98,15 +110,27 @@ class UsbControllerBusTest : public ::testing::Test {
 
   UMockdevTestbed* testbed_ = nullptr;
   std::unique_ptr<UsbControllerBus> bus_;
+  bool start_plugged_ = true;  // the controller on port 3 and the other device
 };
 
-TEST_F(UsbControllerBusTest, ScanListsTheControllersInBusOrder) {
+TEST_F(UsbControllerBusTest, NumbersFollowBusOrderAtStartAndStayWithTheirControllers) {
   EXPECT_EQ(bus_->scan(), std::vector<std::string>{"ezusb-0"});
   ASSERT_TRUE(AddDevice(2));
-  umockdev_testbed_uevent(testbed_, "/sys/devices/pci0000:00/0000:00:14.0/usb1/1-1", "add");
+  umockdev_testbed_uevent(testbed_, kPort1, "add");
+  // Switched on later, the controller on port 1 takes the next free number although it comes
+  // first on the bus; the one on port 3 keeps its own.
   EXPECT_EQ(ScanUntil(2), (std::vector<std::string>{"ezusb-0", "ezusb-1"}));
-  // Port 1 comes first although its device number is higher: the one on port 3 moved up.
+
+  // A new run numbers them in bus order: port 1 first. (No data goes out while both scripted
+  // controllers are open; see the top of this file.)
+  bus_.reset();
+  bus_ = std::make_unique<UsbControllerBus>();
+  EXPECT_EQ(bus_->scan(), (std::vector<std::string>{"ezusb-0", "ezusb-1"}));
+  // Port 1 unplugged: port 3 stays ezusb-1, it is not renamed.
+  Unplug(kPort1, "dev/bus/usb/001/007");
+  EXPECT_EQ(ScanUntil(1), std::vector<std::string>{"ezusb-1"});
   EXPECT_TRUE(bus_->write("ezusb-1", 2, Bytes{7, 150}));
+  EXPECT_FALSE(bus_->write("ezusb-0", 2, Bytes{7, 150}));
 }
 
 TEST_F(UsbControllerBusTest, APacketArrivesByteForByteOnThePipesEndpoint) {
@@ -153,8 +177,9 @@ TEST_F(UsbControllerBusTest, ADrawingPlaysThroughLibusb) {
   struct Probe : ControllerBus {
     explicit Probe(ControllerBus& b) : bus(b) {}
     std::vector<std::string> scan() override { return bus.scan(); }
-    bool write(const std::string& d, int p, std::span<const uint8_t> b) override {
-      const bool ok = bus.write(d, p, b);
+    bool write(const std::string& d, int p, std::span<const uint8_t> b,
+               const StopCheck& s = {}) override {
+      const bool ok = bus.write(d, p, b, s);
       EXPECT_TRUE(ok) << b.size() << " bytes refused";
       return ok;
     }
@@ -171,11 +196,7 @@ TEST_F(UsbControllerBusTest, ADrawingPlaysThroughLibusb) {
 
 TEST_F(UsbControllerBusTest, AnUnpluggedControllerFailsQuietlyUntilARescanFindsItAgain) {
   ASSERT_EQ(bus_->scan(), std::vector<std::string>{"ezusb-0"});
-  umockdev_testbed_uevent(testbed_, kPort3, "remove");
-  umockdev_testbed_remove_device(testbed_, kPort3);
-  // The kernel takes the device node away too; umockdev leaves that to us.
-  std::filesystem::remove(std::filesystem::path(umockdev_testbed_get_root_dir(testbed_)) /
-                          "dev/bus/usb/001/005");
+  Unplug(kPort3, "dev/bus/usb/001/005");
   EXPECT_FALSE(bus_->write("ezusb-0", 2, Bytes{7, 150}));
   EXPECT_FALSE(bus_->reset("ezusb-0"));
   EXPECT_TRUE(ScanUntil(0).empty());
@@ -185,6 +206,72 @@ TEST_F(UsbControllerBusTest, AnUnpluggedControllerFailsQuietlyUntilARescanFindsI
   umockdev_testbed_uevent(testbed_, kPort3, "add");
   EXPECT_EQ(ScanUntil(1), std::vector<std::string>{"ezusb-0"});
   EXPECT_TRUE(bus_->write("ezusb-0", 2, Bytes{7, 150}));
+}
+
+// A default start with no controller: the stand-in is current and Timer1 keeps scanning USB;
+// the recorded controller plugged in later becomes ezusb-0, is greeted, and takes the packets.
+class StandInOnUsbTest : public UsbControllerBusTest {
+ protected:
+  StandInOnUsbTest() { start_plugged_ = false; }
+};
+
+// Owns the USB bus and notes every write with whether the controller took it.
+struct WriteLog : ControllerBus {
+  WriteLog(std::unique_ptr<ControllerBus> b, std::vector<std::pair<Bytes, bool>>& l)
+      : bus(std::move(b)), log(l) {}
+  std::vector<std::string> scan() override { return bus->scan(); }
+  bool write(const std::string& d, int p, std::span<const uint8_t> b,
+             const StopCheck& s = {}) override {
+    const bool ok = bus->write(d, p, b, s);
+    log.emplace_back(Bytes(b.begin(), b.end()), ok);
+    return ok;
+  }
+  bool abortPipe(const std::string& d, int p) override { return bus->abortPipe(d, p); }
+  bool reset(const std::string& d) override { return bus->reset(d); }
+  std::unique_ptr<ControllerBus> bus;
+  std::vector<std::pair<Bytes, bool>>& log;
+};
+
+TEST_F(StandInOnUsbTest, TimerFindsAControllerSwitchedOnAfterStartAndPacketsReachIt) {
+  auto simulated = std::make_unique<SimulatedControllerBus>(SimulationOptions{.paced = false});
+  SimulatedControllerBus& stand_in = *simulated;
+  std::vector<std::pair<Bytes, bool>> usb_writes;
+  StandInBus bus(std::make_unique<WriteLog>(std::move(bus_), usb_writes), std::move(simulated));
+  OutputSettings settings;
+  settings.output_delay = 7;
+  settings.scan_speed = 150;
+  OutputFlags flags;
+  OutputTargets targets;
+  DeviceSelection selection(bus, targets);
+  selection.Scan();
+  ASSERT_TRUE(selection.standingIn());
+  EXPECT_EQ(targets.CurrentController(), "ezusb-0");
+
+  ASSERT_TRUE(AddDevice(0));
+  umockdev_testbed_uevent(testbed_, kPort3, "add");
+  for (int i = 0; i < 500 && selection.standingIn(); ++i) {
+    ASSERT_TRUE(selection.Tick(settings));  // every 2 s in the launcher
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_FALSE(selection.standingIn());
+  EXPECT_EQ(selection.found(), std::vector<std::string>{"ezusb-0"});
+  EXPECT_EQ(stand_in.Controller("ezusb-0")->settings_packets, 0u) << "greeted the stand-in";
+  // Each write matches the script byte for byte, or the controller refuses it.
+  EXPECT_EQ(usb_writes, (std::vector<std::pair<Bytes, bool>>{{{0}, true}, {{7, 150}, true}}));
+
+  // A drawing played on the current controller goes to USB, parked at its end.
+  const Drawing drawing = {{{10, 250, kVertex, 2, 0, 1}, {128, 0, 0, 1, 0, 0}},
+                           {{255, 5, kDot, 0, 0, 0}}};
+  settings.scan_speed = 0;  // the script holds the settings packet 7 0
+  DrawingPlayer player({settings, flags, targets, bus}, drawing);
+  player.start();
+  EXPECT_TRUE(player.runPass());
+  player.finish();
+  ASSERT_EQ(usb_writes.size(), 5u);
+  for (const auto& [bytes, ok] : usb_writes) EXPECT_TRUE(ok) << bytes.size() << " bytes refused";
+  EXPECT_EQ(usb_writes.back().first, (Bytes{0, 1, 128, 128, 0, 1, 128, 128}));
+  EXPECT_FALSE(selection.Tick(settings));
+  EXPECT_EQ(stand_in.Controller("ezusb-0")->data_packets, 0u);
 }
 
 }  // namespace

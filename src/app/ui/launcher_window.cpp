@@ -144,7 +144,8 @@ void TForm15::ShowSimulatedStandIn() {
   StatusLabel->setToolTip(
       "No USB laser controller was found, so one simulated controller stands in; the laser "
       "simulator window shows what it draws. Start with --simulate 0 to use USB controllers only.");
-  StatusLabel->show();
+  // Said only while it lasts: a controller switched on later takes over.
+  StatusLabel->setVisible(selection_.standingIn());
 }
 
 void TForm15::RescanControllers() {
@@ -178,6 +179,7 @@ void TForm15::ShowControllers() {
   QGuiApplication::setApplicationDisplayName(title);
   // Without a controller the caption says nothing about one, not even a lost one.
   setWindowTitle(selection_.position() >= 0 ? title : kCaption);
+  ShowSimulatedStandIn();
 }
 
 void TForm15::closeEvent(QCloseEvent* event) {

@@ -37,8 +37,6 @@ class TForm15 : public QWidget {
   // other problem of the start-up.
   void AddStartupMessage(const QString& message);
   void ShowStartupMessages();
-  // Says in the launcher that a simulated controller stands in for missing USB ones.
-  void ShowSimulatedStandIn();
 
  public slots:
   // "Rileva dispositivo", also the menu entries "Individua apparecchio(&D)" of other windows.
@@ -62,6 +60,9 @@ class TForm15 : public QWidget {
 
  private:
   void ShowControllers();
+  // Says in the launcher, while it lasts, that a simulated controller stands in for missing
+  // USB ones.
+  void ShowSimulatedStandIn();
   void SaveSettings();
 
   WindowServices& services_;

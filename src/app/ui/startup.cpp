@@ -11,6 +11,7 @@
 #include "editor/ui/plotter_dialog.h"
 #include "editor/ui/rotation_dialog.h"
 #include "output/devices/usb_controller_bus.h"
+#include "output/stand_in_bus.h"
 #include "output/ui/device_selection_window.h"
 #include "output/ui/laser_simulator_window.h"
 #include "output/ui/output_settings_window.h"
@@ -31,7 +32,6 @@ Program::Program(const StartupOptions& options, Dialogs& dialogs)
       launcher().AddStartupMessage(QString::fromStdString(s.error));
     }
   }
-  if (standIn_) launcher().ShowSimulatedStandIn();
 }
 
 Program::~Program() {
@@ -40,17 +40,17 @@ Program::~Program() {
 }
 
 std::unique_ptr<ControllerBus> Program::MakeBus(const StartupOptions& options) {
-  std::unique_ptr<SimulatedControllerBus> simulated;
   if (options.simulation) {
-    simulated = std::make_unique<SimulatedControllerBus>(*options.simulation);
-  } else {
-    auto usb = std::make_unique<UsbControllerBus>();
-    if (options.usbOnly || !usb->scan().empty()) return usb;
-    simulated = std::make_unique<SimulatedControllerBus>(SimulationOptions{});
-    standIn_ = true;
+    auto simulated = std::make_unique<SimulatedControllerBus>(*options.simulation);
+    simulated_ = simulated.get();
+    return simulated;
   }
-  simulated_ = simulated.get();
-  return simulated;
+  auto usb = std::make_unique<UsbControllerBus>();
+  if (options.usbOnly) return usb;
+  // USB is always scanned; the stand-in only fills in while it finds nothing.
+  auto standIn = std::make_unique<SimulatedControllerBus>(SimulationOptions{});
+  simulated_ = standIn.get();
+  return std::make_unique<StandInBus>(std::move(usb), std::move(standIn));
 }
 
 void Program::CreateWindows() {
@@ -75,11 +75,16 @@ void Program::CreateWindows() {
                    &TForm19::ShowMainController);
   QObject::connect(selectionWindow, &TForm19::mainControllerChosen, launcher,
                    &TForm15::ShowMainController);
-  // The play window's settings button opens the output settings.
+  // The play window's settings button opens the output settings, and the other way round.
   QObject::connect(playWindow, &TForm21::outputSettingsRequested, outputSettings, [outputSettings] {
     outputSettings->show();
     outputSettings->raise();
     outputSettings->activateWindow();
+  });
+  QObject::connect(outputSettings, &TForm13::playWindowRequested, playWindow, [playWindow] {
+    playWindow->show();
+    playWindow->raise();
+    playWindow->activateWindow();
   });
   launcher->SetWindows(windows());
   editor->SetWindows(windows());
@@ -126,7 +131,8 @@ int RunWindows(int& argc, char** argv, const StartupOptions& options) {
   TForm15& launcher = program->launcher();
   QObject::connect(&launcher, &TForm15::closed, &app, &QApplication::quit);
   launcher.show();
-  if (QWidget* simulator = program->window("LaserSimulatorWindow")) {
+  QWidget* simulator = program->window("LaserSimulatorWindow");
+  if (simulator != nullptr && (options.simulation || program->simulatedStandIn())) {
     simulator->move(launcher.frameGeometry().topRight() + QPoint(16, 0));
     simulator->show();
   }

@@ -27,10 +27,11 @@ class Program {
   Program& operator=(const Program&) = delete;
 
   SharedOutput& output() { return *output_; }
-  // The simulated controllers; nullptr when the output goes to USB controllers.
+  // The simulated controllers (the stand-in of a default start included); nullptr with USB
+  // controllers only.
   SimulatedControllerBus* simulatedBus() const { return simulated_; }
-  // True when one simulated controller stands in because no USB controller was found.
-  bool simulatedStandIn() const { return standIn_; }
+  // True while one simulated controller stands in because no USB controller was found.
+  bool simulatedStandIn() const { return output_->bus().standingIn(); }
   DeviceSelection& selection() { return selection_; }
   std::vector<std::string>& config() { return config_; }
 
@@ -44,7 +45,6 @@ class Program {
   void CreateWindows();
 
   SimulatedControllerBus* simulated_ = nullptr;
-  bool standIn_ = false;
   std::unique_ptr<SharedOutput> output_;
   std::vector<std::string> config_;
   PlayOwners playOwners_;

@@ -81,28 +81,54 @@ SimulatedController* SimulatedControllerBus::Find(const std::string& device) {
 }
 
 bool SimulatedControllerBus::write(const std::string& device, int pipe,
-                                   std::span<const uint8_t> bytes) {
+                                   std::span<const uint8_t> bytes, const StopCheck& stop) {
   std::chrono::steady_clock::time_point accept_at;
   {
     std::lock_guard lock(mutex_);
     SimulatedController* controller = Find(device);
     if (controller == nullptr) return false;
-    const auto n = std::size_t(controller - controllers_.data());
-    Capture(device, pipe, bytes);
-    Decode(*controller, bytes);
-    if (options_.paced && bytes.size() % kRecordSize == 0 && bytes.size() > 2) {
-      // The controller holds one packet while it draws the previous one: this write is taken
-      // when the previous packet is done, and this one then takes its own drawing time.
-      const auto now = std::chrono::steady_clock::now();
-      accept_at = std::max(now, busy_until_[n]);
-      const double seconds =
-          double(bytes.size() / kRecordSize) / PointsPerSecond(controller->speed);
-      busy_until_[n] = accept_at + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                       std::chrono::duration<double>(seconds));
+    if (!options_.paced || bytes.size() % kRecordSize != 0 || bytes.size() <= 2) {
+      Take(*controller, pipe, bytes);
+      return true;
     }
+    // The controller holds one packet while it draws the previous one: this write is taken
+    // when the previous packet is done, and this one then takes its own drawing time.
+    const auto n = std::size_t(controller - controllers_.data());
+    const auto now = std::chrono::steady_clock::now();
+    accept_at = std::max(now, busy_until_[n]);
+    const double seconds = double(bytes.size() / kRecordSize) / PointsPerSecond(controller->speed);
+    busy_until_[n] = accept_at + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<double>(seconds));
   }
-  if (options_.paced) std::this_thread::sleep_until(accept_at);
+  const bool taken = stop.SleepUntil(accept_at);
+  std::lock_guard lock(mutex_);
+  SimulatedController* controller = Find(device);
+  if (controller == nullptr) return false;  // unplugged meanwhile
+  if (!taken) {
+    constexpr std::size_t kUsbPacketBytes = 512;
+    const std::size_t part = std::min(bytes.size(), kUsbPacketBytes);
+    controller->unfinished.insert(controller->unfinished.end(), bytes.begin(),
+                                  bytes.begin() + std::ptrdiff_t(part));
+    return false;
+  }
+  Take(*controller, pipe, bytes);
   return true;
+}
+
+void SimulatedControllerBus::Take(SimulatedController& controller, int pipe,
+                                  std::span<const uint8_t> bytes) {
+  const std::string device = DeviceName(numbers_[std::size_t(&controller - controllers_.data())]);
+  if (controller.unfinished.empty()) {
+    Capture(device, pipe, bytes);
+    Decode(controller, bytes);
+    return;
+  }
+  // The rest of a cut-off packet, as far as the controller can tell.
+  std::vector<uint8_t> glued = std::move(controller.unfinished);
+  controller.unfinished.clear();
+  glued.insert(glued.end(), bytes.begin(), bytes.end());
+  Capture(device, pipe, glued);
+  Decode(controller, glued);
 }
 
 void SimulatedControllerBus::Decode(SimulatedController& controller,
@@ -155,7 +181,14 @@ void SimulatedControllerBus::Capture(const std::string& device, int pipe,
 
 bool SimulatedControllerBus::abortPipe(const std::string& device, int /*pipe*/) {
   std::lock_guard lock(mutex_);
-  return Find(device) != nullptr;
+  SimulatedController* controller = Find(device);
+  if (controller == nullptr) return false;
+  ++controller->aborts;
+  controller->unfinished.clear();
+  const auto n = std::size_t(controller - controllers_.data());
+  busy_until_[n] = std::chrono::steady_clock::now();
+  last_packet_full_[n] = false;  // the next packet starts a frame
+  return true;
 }
 
 bool SimulatedControllerBus::reset(const std::string& device) {

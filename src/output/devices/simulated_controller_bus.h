@@ -41,6 +41,10 @@ struct SimulatedController {
   uint64_t data_packets = 0;
   uint64_t points = 0;
   int resets = 0;
+  int aborts = 0;
+  // The start of a packet whose write was cut off by a stop: the controller reads the next
+  // write as its rest, unless an abort drops it first.
+  std::vector<uint8_t> unfinished;
 };
 
 struct CapturedWrite {
@@ -58,7 +62,11 @@ class SimulatedControllerBus : public ControllerBus {
   Status StartCapture(const std::filesystem::path& path);
 
   std::vector<std::string> scan() override;
-  bool write(const std::string& device, int pipe, std::span<const uint8_t> bytes) override;
+  // Paced, a data packet waits while the controller draws the one before; a stop during that
+  // wait cuts the write off with the first USB packet of it (512 bytes) taken.
+  bool write(const std::string& device, int pipe, std::span<const uint8_t> bytes,
+             const StopCheck& stop = {}) override;
+  // Drops an unfinished packet and the rest of the drawing under way.
   bool abortPipe(const std::string& device, int pipe) override;
   bool reset(const std::string& device) override;
 
@@ -75,6 +83,8 @@ class SimulatedControllerBus : public ControllerBus {
   // The controller of a device name, plugged or not.
   SimulatedController* Lookup(const std::string& device);
   SimulatedController* Find(const std::string& device);  // only a plugged one
+  // The controller takes a whole packet: captured and decoded.
+  void Take(SimulatedController& controller, int pipe, std::span<const uint8_t> bytes);
   void Decode(SimulatedController& controller, std::span<const uint8_t> bytes);
   void Capture(const std::string& device, int pipe, std::span<const uint8_t> bytes);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <tuple>
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr uint16_t kVendor = 0x9999;
 constexpr uint16_t kProduct = 0x6666;
-constexpr int kMaxControllers = 128;
 constexpr int kInterface = 0;
 // Long enough for a controller to take a full packet at its slowest speed (16384 points at
 // 4800 a second), short enough that a stuck controller cannot hold a player for long.
@@ -120,8 +120,9 @@ std::vector<std::string> UsbControllerBus::scan() {
   std::lock_guard lock(mutex_);
   std::map<std::string, std::shared_ptr<Controller>> previous = std::move(controllers_);
   controllers_.clear();
+  std::vector<std::shared_ptr<Controller>> answering;  // in bus order
+  std::vector<std::string> keys;
   for (const auto& [bus, ports, dev] : found) {
-    if (int(names.size()) == kMaxControllers) break;
     // A controller still plugged in keeps its open handle.
     std::shared_ptr<Controller> controller;
     for (const auto& [name, old] : previous) {
@@ -131,11 +132,23 @@ std::vector<std::string> UsbControllerBus::scan() {
       controller = std::make_shared<Controller>();
       if (!controller->Open(dev)) continue;  // not listed, as a device that does not answer
     }
-    std::string name = "ezusb-" + std::to_string(names.size());
-    controllers_[name] = controller;
-    names.push_back(std::move(name));
+    // The device node names the controller while it stays plugged in: a replugged one gets
+    // a new device address, so it counts as a new controller.
+    keys.emplace_back(controller->node.data());
+    answering.push_back(std::move(controller));
   }
   libusb_free_device_list(list, 1);
+
+  const std::vector<int> numbers = numbering_.Assign(keys);
+  std::vector<std::pair<int, std::string>> named;
+  for (std::size_t i = 0; i < answering.size(); ++i) {
+    if (numbers[i] < 0) continue;  // beyond ezusb-127
+    std::string name = "ezusb-" + std::to_string(numbers[i]);
+    controllers_[name] = answering[i];
+    named.emplace_back(numbers[i], std::move(name));
+  }
+  std::sort(named.begin(), named.end());
+  for (auto& [number, name] : named) names.push_back(std::move(name));
   return names;
 }
 
@@ -146,25 +159,54 @@ std::shared_ptr<UsbControllerBus::Controller> UsbControllerBus::Find(const std::
   return it->second;  // shared: a rescan meanwhile cannot close the handle under a transfer
 }
 
-bool UsbControllerBus::write(const std::string& device, int pipe,
-                             std::span<const uint8_t> bytes) {
+bool UsbControllerBus::write(const std::string& device, int pipe, std::span<const uint8_t> bytes,
+                             const StopCheck& stop) {
   const std::shared_ptr<Controller> controller = Find(device);
   if (!controller) return false;
   const Endpoint* endpoint = controller->OutPipe(pipe);
   if (endpoint == nullptr) return false;
-  int transferred = 0;
-  // libusb takes a mutable buffer for both directions; an OUT transfer only reads it.
-  auto* data = const_cast<unsigned char*>(bytes.data());
-  if (!controller->Check(libusb_bulk_transfer(controller->handle, endpoint->address, data,
-                                              int(bytes.size()), &transferred,
-                                              kWriteTimeoutMs))) {
-    return false;
-  }
+  if (!Transfer(*controller, endpoint->address, bytes, stop)) return false;
   if (endpoint->packet_size != 0 && bytes.size() % endpoint->packet_size == 0) {
-    return controller->Check(libusb_bulk_transfer(controller->handle, endpoint->address, data, 0,
-                                                  &transferred, kWriteTimeoutMs));
+    return Transfer(*controller, endpoint->address, {}, stop);
   }
   return true;
+}
+
+bool UsbControllerBus::Transfer(Controller& controller, uint8_t address,
+                                std::span<const uint8_t> bytes, const StopCheck& stop) {
+  libusb_transfer* transfer = libusb_alloc_transfer(0);
+  if (transfer == nullptr) return false;
+  int completed = 0;
+  // libusb takes a mutable buffer for both directions; an OUT transfer only reads it.
+  auto* data = const_cast<unsigned char*>(bytes.data());
+  libusb_fill_bulk_transfer(
+      transfer, controller.handle, address, data, int(bytes.size()),
+      [](libusb_transfer* done) { *static_cast<int*>(done->user_data) = 1; }, &completed,
+      kWriteTimeoutMs);
+  if (!controller.Check(libusb_submit_transfer(transfer))) {
+    libusb_free_transfer(transfer);
+    return false;
+  }
+  // Events are handled in short slices so a stop is seen at once; `completed` is set by the
+  // callback inside libusb's event handling, as libusb's own synchronous transfers do it.
+  timeval slice{0, std::chrono::microseconds(StopCheck::kSlice).count()};
+  bool cancelled = false;
+  while (completed == 0) {
+    if (!cancelled && stop.stopped()) {
+      // Cut off: the controller may hold the start of the packet. The caller's park aborts
+      // the pipe before anything else goes out.
+      cancelled = libusb_cancel_transfer(transfer) == 0;
+    }
+    if (libusb_handle_events_timeout_completed(context_, &slice, &completed) ==
+        LIBUSB_ERROR_NO_DEVICE) {
+      controller.gone = true;
+    }
+  }
+  const bool ok = transfer->status == LIBUSB_TRANSFER_COMPLETED &&
+                  transfer->actual_length == int(bytes.size());
+  if (transfer->status == LIBUSB_TRANSFER_NO_DEVICE) controller.gone = true;
+  libusb_free_transfer(transfer);
+  return ok;
 }
 
 bool UsbControllerBus::abortPipe(const std::string& device, int pipe) {

@@ -3,12 +3,16 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace daved {
 namespace {
 
 constexpr int kColumns = 4;  // controllers side by side before a new row starts
+// Room for the window frame and a task bar on a 1366 x 768 screen.
+constexpr QSize kMaxSize(1300, 680);
 
 }  // namespace
 
@@ -43,15 +47,17 @@ LaserSimulatorWindow::LaserSimulatorWindow(SimulatedControllerBus& bus, QWidget*
     : QWidget(parent), bus_(bus) {
   setObjectName("LaserSimulatorWindow");
   setWindowTitle("Simulatore laser");
-  auto* grid = new QGridLayout(this);
+  // Many controllers scroll: the window stays within a laptop screen.
+  auto* fields = new QWidget;
+  auto* grid = new QGridLayout(fields);
   int index = 0;
   for (const std::string& device : bus_.Devices()) {
     auto* column = new QVBoxLayout;
-    auto* name = new QLabel(QString::fromStdString(device), this);
+    auto* name = new QLabel(QString::fromStdString(device), fields);
     name->setObjectName(QString::fromStdString("Name_" + device));
-    auto* field = new BeamField(this);
+    auto* field = new BeamField(fields);
     field->setObjectName(QString::fromStdString("Field_" + device));
-    auto* rate = new QLabel(this);
+    auto* rate = new QLabel(fields);
     rate->setObjectName(QString::fromStdString("Rate_" + device));
     column->addWidget(name);
     column->addWidget(field, 1);
@@ -60,6 +66,14 @@ LaserSimulatorWindow::LaserSimulatorWindow(SimulatedControllerBus& bus, QWidget*
     views_.push_back({device, field, rate, {}});
     ++index;
   }
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(fields);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll);
+  const QSize whole = fields->sizeHint() + QSize(4, 4);
+  resize(std::min(whole.width(), kMaxSize.width()), std::min(whole.height(), kMaxSize.height()));
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");

@@ -45,7 +45,9 @@ TForm13::TForm13(WindowServices& services, QWidget* parent)
   setWindowTitle("Impostazioni di uscita");
   BuildControls();
   ReadSettings();
-  setFixedSize(928, 563);
+  // The designed 928 x 563, grown where this platform's fonts need more so no control is
+  // squeezed; it stays well within a 1366 x 768 screen.
+  setFixedSize(sizeHint().expandedTo(QSize(928, 563)));
   if (const QScreen* screen = this->screen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
@@ -66,6 +68,10 @@ void TForm13::BuildControls() {
   connect(invertX_, &QToolButton::toggled, this, &TForm13::SetInvertX);
   connect(invertY_, &QToolButton::toggled, this, &TForm13::SetInvertY);
   connect(pause_, &QToolButton::toggled, this, &TForm13::SetPause);
+  // The play window has no other way in.
+  toolBar->addSeparator();
+  auto* playWindow = NamedToolButton("ToolButton11", "Finestra Play", false, toolBar);
+  connect(playWindow, &QToolButton::clicked, this, &TForm13::playWindowRequested);
 
   // Offset pad, its values and "Reset to 0".
   auto* offsets = new QGroupBox("Offset", this);
@@ -306,15 +312,17 @@ PlayToggles TForm13::Toggles() const {
   return {loop_->isChecked(), invertX_->isChecked(), invertY_->isChecked(), pause_->isChecked()};
 }
 
-void TForm13::RepeatPlay() {
-  const int32_t owner = settings_.play_owner;
-  if (owner == kPlayOwnerNone) return;
-  ApplyPlayToggles(Toggles(), flags_);
-  services_.playOwners.Repeat(owner);
+void TForm13::RepeatPlay() { services_.playOwners.Repeat(settings_.play_owner, Toggles(), flags_); }
+
+void TForm13::SetLoop(bool on) {
+  flags_.loop = on;
+  services_.playOwners.SetQuickPlayLoop(on);
 }
 
-void TForm13::SetLoop(bool on) { flags_.loop = on; }
-void TForm13::StopPlay() { services_.output.players().Stop(); }
+void TForm13::StopPlay() {
+  services_.output.players().Stop();
+  services_.playOwners.EndMusic();
+}
 void TForm13::SetInvertX(bool on) { flags_.invert_x = on; }
 void TForm13::SetInvertY(bool on) { flags_.invert_y = on; }
 void TForm13::SetPause(bool on) { flags_.pause = on; }

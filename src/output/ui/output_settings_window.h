@@ -25,6 +25,10 @@ class TForm13 : public QWidget {
   // Reads the output settings from configuration lines 13 to 43 of services.config.
   explicit TForm13(WindowServices& services, QWidget* parent = nullptr);
 
+ signals:
+  // "Finestra Play": the program shows its play window.
+  void playWindowRequested();
+
  public slots:
   // Timer1: draws the offset pad once after an activation, then stops.
   void DrawPadAfterActivation();

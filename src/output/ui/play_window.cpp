@@ -80,16 +80,19 @@ PlayToggles TForm21::Toggles() const {
 }
 
 void TForm21::RepeatPlay() {
-  // The window that played last, as for the output settings window; the quick play II window
-  // is not among the owners this window repeats.
-  const int32_t owner = services_.output.settings.play_owner;
-  if (owner < kPlayOwnerQuickPlay || owner > kPlayOwnerText) return;
-  ApplyPlayToggles(Toggles(), flags_);
-  services_.playOwners.Repeat(owner);
+  // The window that played last, as for the output settings window, quick play II included.
+  services_.playOwners.Repeat(services_.output.settings.play_owner, Toggles(), flags_);
 }
 
-void TForm21::SetLoop(bool on) { flags_.loop = on; }
-void TForm21::StopPlay() { services_.output.players().Stop(); }
+void TForm21::SetLoop(bool on) {
+  flags_.loop = on;
+  services_.playOwners.SetQuickPlayLoop(on);
+}
+
+void TForm21::StopPlay() {
+  services_.output.players().Stop();
+  services_.playOwners.EndMusic();
+}
 void TForm21::SetInvertX(bool on) { flags_.invert_x = on; }
 void TForm21::SetInvertY(bool on) { flags_.invert_y = on; }
 void TForm21::SetPause(bool on) { flags_.pause = on; }

@@ -88,7 +88,7 @@ TEST(DeviceSelectionWindow, ThreeAndSevenWithTuttoSendEveryPacketToBoth) {
   DrawingPlayer player(rig.output.context(), {{{10, 250, kVertex, 2, kStateNormal, 1}}});
   player.start();
   player.runPass();
-  const Bytes record = {9, 3, 245, 5};
+  const Bytes record = {9, 3, 245, 5, 9, 3, 245, 5};  // one record goes out twice
   EXPECT_EQ(rig.bus->Writes(), (std::vector<CapturedWrite>{{"ezusb-3", 2, Bytes{7, 0}},
                                                            {"ezusb-7", 2, Bytes{7, 0}},
                                                            {"ezusb-3", 2, record},
@@ -173,8 +173,12 @@ TEST(DeviceSelectionWindow, AFormerlySelectedControllerThatBecomesMainGetsPacket
   rig.Click(rig.control("CheckBox131"));
   QTest::mouseClick(rig.control<QPushButton>("suiButton2"), Qt::LeftButton);
   EXPECT_EQ(rig.selection.selected(), (std::vector<std::string>{"Usb-3", "Usb-5"}));
-  // Controller 3 goes: the remembered position 2 is gone, so the first one, 5, becomes main.
+  // Controller 3 goes: the main one, 7, stays main wherever its position went.
   rig.bus->SetPlugged(3, false);
+  rig.selection.Rescan();
+  EXPECT_EQ(rig.Devices(), (std::vector<std::string>{"ezusb-7", "ezusb-5"}));
+  // The main one goes: its position 1 now names 5, which becomes main and leaves the list.
+  rig.bus->SetPlugged(7, false);
   rig.selection.Rescan();
   EXPECT_EQ(rig.Devices(), (std::vector<std::string>{"ezusb-5"}));
   EXPECT_TRUE(rig.selection.selected().empty());

@@ -62,8 +62,12 @@ TEST(LaserSimulatorWindow, ShowsEachControllersLatestFrameAndItsName) {
   EXPECT_EQ(field7->segments(), (std::vector<BeamSegment>{{0, 128, 255, 128, {255, 0, 0}}}));
   EXPECT_TRUE(Control<BeamField>(&window, "Field_ezusb-3")->segments().empty());
 
-  field7->resize(256, 256);
-  const QImage picture = field7->grab().toImage();
+  // Painted at the laser's own scale (the window's layout sizes its fields as it likes).
+  BeamField alone;
+  alone.SetSegments(field7->segments());
+  alone.resize(256, 256);
+  const QImage picture = alone.grab().toImage();
+  ASSERT_EQ(picture.size(), QSize(256, 256));
   EXPECT_EQ(QColor(picture.pixel(128, 128)).red(), 255);
   EXPECT_EQ(QColor(picture.pixel(128, 128)).green(), 0);
   EXPECT_EQ(picture.pixel(128, 40), QColor(Qt::black).rgb());

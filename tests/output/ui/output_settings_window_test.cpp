@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -292,6 +293,21 @@ TEST_F(OutputSettingsWindow, FlagButtonsAndStop) {
   }
   QTest::mouseClick(Find<QToolButton>("ToolButton8"), Qt::LeftButton);
   EXPECT_TRUE(flags().stop_request);
+}
+
+TEST_F(OutputSettingsWindow, LoopSetsTheQuickPlayLoopStopEndsTheMusicAndThePlayWindowOpens) {
+  std::vector<bool> quick_play_loop;
+  int music_ended = 0;
+  program->owners.RegisterQuickPlayLoop([&](bool on) { quick_play_loop.push_back(on); });
+  program->owners.RegisterEndMusic([&] { ++music_ended; });
+  TForm13& form = Open();
+  QTest::mouseClick(Find<QToolButton>("ToolButton5"), Qt::LeftButton);
+  EXPECT_EQ(quick_play_loop, std::vector<bool>{true});
+  QTest::mouseClick(Find<QToolButton>("ToolButton8"), Qt::LeftButton);
+  EXPECT_EQ(music_ended, 1);
+  QSignalSpy requested(&form, &TForm13::playWindowRequested);
+  QTest::mouseClick(Find<QToolButton>("ToolButton11"), Qt::LeftButton);
+  EXPECT_EQ(requested.count(), 1);
 }
 
 TEST_F(OutputSettingsWindow, ActivationShowsSpeedAndDelaySetElsewhereAndRedrawsThePad) {

@@ -67,9 +67,46 @@ TEST_F(PlayWindow, PlayRepeatsTheLastPlayWithTheWindowsToggles) {
   EXPECT_TRUE(invert_x_at_play) << "the window's toggles go into the flags before the play";
   EXPECT_TRUE(pause_at_play);
 
-  output.settings.play_owner = kPlayOwnerQuickPlay2;  // not one of this window's owners
+  output.settings.play_owner = kPlayOwnerQuickPlay2;  // this window follows every owner
   Click("ToolButton1");
-  EXPECT_EQ(played.size(), 1u);
+  EXPECT_EQ(played, (std::vector<int>{kPlayOwnerShow, kPlayOwnerQuickPlay2}));
+}
+
+// The quick play, text and quick play II windows have their own Loop, Invert X, Invert Y and
+// Pause buttons, set to this window's before their play is repeated; the other owners have none.
+TEST_F(PlayWindow, OwnersWithTheirOwnTogglesTakeThisWindowsBeforeTheirPlay) {
+  std::vector<std::string> events;
+  for (int owner = kPlayOwnerQuickPlay; owner <= kPlayOwnerQuickPlay2; ++owner) {
+    owners.Register(PlayOwner(owner),
+                    [&, owner] { events.push_back("play " + std::to_string(owner)); });
+  }
+  for (const PlayOwner owner : {kPlayOwnerQuickPlay, kPlayOwnerText, kPlayOwnerQuickPlay2}) {
+    owners.RegisterToggles(owner, [&, owner](const PlayToggles& t) {
+      const bool as_here = t.loop && t.invert_y && !t.invert_x && !t.pause;
+      events.push_back("buttons " + std::to_string(owner) + (as_here ? "" : " differ"));
+    });
+  }
+  Click("ToolButton2");  // "循环"
+  Click("ToolButton5");  // "垂直反向"
+  for (int owner = kPlayOwnerQuickPlay; owner <= kPlayOwnerQuickPlay2; ++owner) {
+    output.settings.play_owner = owner;
+    Click("ToolButton1");
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{"buttons 0", "play 0", "play 1", "play 2", "play 3",
+                                              "buttons 4", "play 4", "buttons 5", "play 5"}));
+}
+
+TEST_F(PlayWindow, LoopAlsoSetsTheQuickPlayLoopAndStopEndsTheMusic) {
+  std::vector<bool> quick_play_loop;
+  int music_ended = 0;
+  owners.RegisterQuickPlayLoop([&](bool on) { quick_play_loop.push_back(on); });
+  owners.RegisterEndMusic([&] { ++music_ended; });
+  output.settings.play_owner = kPlayOwnerShow;  // whoever owns the play
+  Click("ToolButton2");
+  Click("ToolButton2");
+  EXPECT_EQ(quick_play_loop, (std::vector<bool>{true, false}));
+  Click("ToolButton3");  // "停止"
+  EXPECT_EQ(music_ended, 1);
 }
 
 TEST_F(PlayWindow, TogglesSetTheFlagsAndStopRequestsStop) {
