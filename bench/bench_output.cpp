@@ -3,8 +3,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <thread>
+
 #include "output/devices/simulated_controller_bus.h"
 #include "output/drawing_player.h"
+#include "output/player_threads.h"
 
 namespace daved {
 namespace {
@@ -38,6 +42,37 @@ void BM_DrawingPlayerPass(benchmark::State& state) {
                                                   benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DrawingPlayerPass)->Arg(1000)->Arg(16384);
+
+// From Stop to a new play under way, at 4,800 points a second with a 16,384-point drawing: the
+// controller draws one frame for 3.4 s and holds the next meanwhile. A new play stops the old
+// player, waits for it to park, and starts its own; the time is what the window waits.
+void BM_StopAndReplayAtTheSlowestSpeed(benchmark::State& state) {
+  SimulatedControllerBus bus({.controllers = 1});  // paced like a real controller
+  OutputSettings settings;
+  OutputFlags flags;
+  OutputTargets targets;
+  targets.SetCurrentController("ezusb-0");
+  settings.scan_speed = 230;  // 4,800 points a second
+  const Drawing drawing = MakeDrawing(kMaxRecordsPerPacket);
+  PlayerHost host(flags);
+  const auto play = [&] {
+    host.Play(kDrawingPlayer, std::make_unique<DrawingPlayer>(
+                                  OutputContext{settings, flags, targets, bus}, drawing));
+  };
+  play();
+  for (auto _ : state) {
+    state.PauseTiming();
+    // Let the player get into the wait behind the frame being drawn.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    state.ResumeTiming();
+    play();
+  }
+  host.StopAndWait();
+}
+BENCHMARK(BM_StopAndReplayAtTheSlowestSpeed)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace daved
