@@ -20,6 +20,7 @@
 #include "editor/editor_messages.h"
 #include "formats/drawing_file.h"
 #include "output/devices/simulated_controller_bus.h"
+#include "output/output_sender.h"
 #include "editor_services.h"
 #include "test_support.h"
 #include "ui_support.h"
@@ -53,6 +54,9 @@ std::vector<QPoint> Positions(const Drawing& drawing) {
   }
   return points;
 }
+
+// What a player leaves on the controller when it ends.
+CapturedWrite ParkWrite() { return {"ezusb-0", 2, Bytes(kParkPacket.begin(), kParkPacket.end())}; }
 
 // One simulated controller, ezusb-0, that keeps every packet; the editor shown and active.
 struct Rig : testing::EditorServices {
@@ -151,10 +155,26 @@ TEST(DrawingEditorWindow, PlayingAnEmptyDrawingStopsThePlayerAndStartsNone) {
   rig.window->document().drawing.clear();
   rig.trigger("Play1");
   EXPECT_FALSE(rig.output.flags.player_running.load());
-  // The player has ended, not only been asked to: nothing follows Play's return.
-  const std::size_t written = rig.bus->Writes().size();
+  // The player has ended, not only been asked to: it parked the controller before Play
+  // returned, and nothing follows.
+  const std::vector<CapturedWrite> writes = rig.bus->Writes();
+  EXPECT_EQ(writes.back(), ParkWrite());
   QCoreApplication::processEvents();
-  EXPECT_EQ(rig.bus->Writes().size(), written);
+  EXPECT_EQ(rig.bus->Writes().size(), writes.size());
+}
+
+TEST(DrawingEditorWindow, ClosingTheEditorWhileItPlaysStopsAndJoinsThePlayer) {
+  Rig rig;
+  rig.click("suiButton13");
+  rig.press({20, 30});
+  rig.trigger("Play1");
+  QTRY_VERIFY_WITH_TIMEOUT(rig.bus->Writes().size() >= 3, 5000);
+  rig.window.reset();  // the program ends
+  EXPECT_FALSE(rig.output.flags.player_running.load());
+  const std::vector<CapturedWrite> writes = rig.bus->Writes();
+  EXPECT_EQ(writes.back(), ParkWrite());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(rig.bus->Writes().size(), writes.size());
 }
 
 TEST(DrawingEditorWindow, TheWindowSeesKeysFirstEvenInANumberField) {
