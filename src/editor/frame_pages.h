@@ -1,5 +1,5 @@
 #pragma once
-// The frame pages below the editor's canvas: an animation built frame by frame, shown 24
+// The frame pages beside the editor's canvas: an animation built frame by frame, shown 24
 // thumbnails to a page, loaded and saved as a frame list file. The frames hold laser
 // coordinates; the canvas holds twice those. The frames are not part of the drawing or its undo
 // history; they keep their own modified flag and question.

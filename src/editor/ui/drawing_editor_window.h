@@ -130,7 +130,7 @@ class TForm1 : public QMainWindow {
   QWidget* settingsWindow_ = nullptr;  // TForm13
   ColourControls* colours_ = nullptr;  // the palette grid and the colour tools
   SelectionControls* selection_ = nullptr;  // selecting and transforming the selection
-  FramePagesPanel* framePages_ = nullptr;    // the animation below the canvas
+  FramePagesPanel* framePages_ = nullptr;    // the animation beside the canvas
 
   QLabel* Image90 = nullptr;
   QLabel* Label1 = nullptr;   // "Messaggio:"

@@ -1,4 +1,4 @@
-// The frame pages below the drawing editor's canvas, headless: real clicks on the thumbnails,
+// The frame pages beside the drawing editor's canvas, headless: real clicks on the thumbnails,
 // the page arrows and the buttons; file dialogs answered by the test.
 
 #include "editor/ui/frame_pages_panel.h"
