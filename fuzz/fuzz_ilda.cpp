@@ -10,18 +10,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const daved::Status status = daved::ParseIlda({data, size}, image);
   if (status.reached > size) __builtin_trap();
 
-  // Reading our own file back gives every point as written, up to the first empty frame
-  // (its header is the end marker).
+  // Reading our own file back gives every frame and every point as written; a frame without
+  // points comes back as one blank point at the centre.
   const std::string bytes = daved::EncodeIlda(image);
   daved::TILDAimage back;
   if (!daved::ParseIlda({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, back)
            .ok()) {
     __builtin_trap();
   }
-  std::size_t f = 0;
-  for (; f < image.frames.size() && !image.frames[f].points.empty(); ++f) {
+  if (back.frames.size() != image.frames.size()) __builtin_trap();
+  for (std::size_t f = 0; f < image.frames.size(); ++f) {
     const auto& before = image.frames[f].points;
-    const auto& after = back.frames.at(f).points;
+    const auto& after = back.frames[f].points;
+    if (before.empty()) {
+      if (after.size() != 1 || after[0].x != 0 || after[0].y != 0 || after[0].blank != 1) {
+        __builtin_trap();
+      }
+      continue;
+    }
     if (after.size() != before.size()) __builtin_trap();
     for (std::size_t i = 0; i < before.size(); ++i) {
       if (after[i].x != before[i].x || after[i].y != before[i].y ||
@@ -30,6 +36,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
-  if (back.frames.size() != f) __builtin_trap();
   return 0;
 }
