@@ -75,7 +75,8 @@ class PlayerHost {
   void Play(uint8_t player_type, std::unique_ptr<PlayerLoop> loop,
             std::function<void()> finished = {});
   void PlayShow(std::array<std::unique_ptr<PlayerLoop>, 3> tracks);
-  // What every Stop button does: set the stop request. The loop ends within one pass.
+  // What every Stop button does: set the stop request. The loop ends at once: a write waiting
+  // for a controller is cut off, and the controllers are parked.
   void Stop() { flags_.stop_request.store(true, std::memory_order_relaxed); }
   // Stops and waits for the player threads to end.
   void StopAndWait();
