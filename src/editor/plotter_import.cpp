@@ -30,7 +30,7 @@ bool StartsWithCommand(std::string_view line, std::string_view command) {
 }
 
 std::string LineError(std::size_t index, const std::string& what) {
-  return "line " + std::to_string(index + 1) + ": " + what;
+  return "riga " + std::to_string(index + 1) + ": " + what;
 }
 
 // The coordinates after "PU" or "PD": numbers separated by blanks or commas, one ";" at the end.
@@ -42,7 +42,7 @@ Status ReadCoordinates(std::string_view parameters, std::size_t line, std::vecto
   while (true) {
     const std::size_t comma = parameters.find(',');
     std::string_view field = Trim(parameters.substr(0, comma));
-    if (field.empty()) return Status::Failed(LineError(line, "a coordinate is missing"), line);
+    if (field.empty()) return Status::Failed(LineError(line, "manca una coordinata"), line);
     while (!field.empty()) {
       std::size_t end = 0;
       while (end < field.size() && !IsBlank(field[end])) ++end;
@@ -56,7 +56,7 @@ Status ReadCoordinates(std::string_view parameters, std::size_t line, std::vecto
     parameters.remove_prefix(comma + 1);
   }
   if (out.size() % 2 != 0) {
-    return Status::Failed(LineError(line, "the last x has no y"), line);
+    return Status::Failed(LineError(line, "l'ultima x non ha la sua y"), line);
   }
   return {};
 }

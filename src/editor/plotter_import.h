@@ -19,7 +19,7 @@ inline constexpr int kPlotterFineMax = 40;   // "Fine/Coarse factor"
 inline constexpr int kPlotterFineInitial = 5;
 inline constexpr char kPlotterFileFilter[] = "HPGL plotter file(*.plt)";
 inline constexpr char kNoPenSectionMessage[] =
-    "the file has no \"LT\" section and draws no line: there is nothing to import";
+    "il file non ha sezioni \"LT\" né linee tracciate: non c'è niente da importare";
 
 struct PlotterSettings {
   int size = kPlotterSizeMax;       // 0..20; the divisor grows by 20 - size + 1

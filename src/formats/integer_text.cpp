@@ -24,7 +24,7 @@ std::string NotAnIntegerMessage(std::string_view text) {
   // The text may be a piece of a line in any encoding; the message is shown as it is.
   std::string message = "'";
   message += DecodeLine(text);
-  message += "' is not a valid integer value";
+  message += "' non è un valore intero valido";
   return message;
 }
 

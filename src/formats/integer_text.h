@@ -12,7 +12,7 @@ namespace daved {
 // the 32-bit range.
 std::optional<int32_t> ParseInt32(std::string_view text);
 
-// "'<text>' is not a valid integer value"
+// "'<text>' non è un valore intero valido"
 std::string NotAnIntegerMessage(std::string_view text);
 
 }  // namespace daved

@@ -229,7 +229,7 @@ TEST(CommandLine, ConvertsAPlotterFileToADrawingAsTheEditorImportsIt) {
 
   run = Daved({"convert", (folder / "bad.plt").string(), (folder / "bad.ddr").string()});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("line 2: '1.5' is not a valid integer value"), std::string::npos);
+  EXPECT_NE(run.err.find("riga 2: '1.5' non è un valore intero valido"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(folder / "bad.ddr"));
   EXPECT_EQ(Daved({"convert", plt, ddr.string(), "--size", "21"}).status, 2);
   EXPECT_EQ(Daved({"convert", plt, (folder / "a.ild").string()}).status, 2);

@@ -220,7 +220,7 @@ TEST(NumberFieldTest, EnterOrLeavingTheFieldSettlesItsValue) {
       {"0", 7, 1, {1, "1", ""}},
       {"2", 5, 3, {3, "3", ""}},
       {"250", 5, 3, {250, "250", ""}},  // above the arrows' range: stays as typed
-      {"99999999999", 5, 1, {5, "99999999999", "'99999999999' is not a valid integer value"}},
+      {"99999999999", 5, 1, {5, "99999999999", "'99999999999' non è un valore intero valido"}},
   };
   for (const Case& c : cases) {
     const FieldCommit got = CommitNumberField(c.typed, c.current, c.least);

@@ -95,7 +95,7 @@ TEST(PlotterParse, CommandsOnOneLineReadAsCommandsOnTheirOwnLines) {
   EXPECT_EQ(Positions(objects[0]), (XY{{100, 200}, {300, 400}}));
   // Messages still name the line of the file.
   EXPECT_EQ(ParsePlotter("IN;\nLT;PD1,2;PD1,x;SP0;", 4, objects).error,
-            "line 2: 'x' is not a valid integer value");
+            "riga 2: 'x' non è un valore intero valido");
 }
 
 TEST(PlotterParse, WithoutLtEachPenUpMoveStartsAnObject) {
@@ -126,10 +126,10 @@ TEST(PlotterParse, ABadCoordinateOrNoLtLineGivesAMessageAndNoObjects) {
     const char* text;
     const char* message;
   } cases[] = {
-      {"LT;\nPD1 2;\nPD1.5 3;\nSP0;\n", "line 3: '1.5' is not a valid integer value"},
-      {"LT;\nPDx,3;\nSP0;\n", "line 2: 'x' is not a valid integer value"},
-      {"LT;\nPD1,,3;\nSP0;\n", "line 2: a coordinate is missing"},
-      {"LT;\nPD1 2 3;\nSP0;\n", "line 2: the last x has no y"},
+      {"LT;\nPD1 2;\nPD1.5 3;\nSP0;\n", "riga 3: '1.5' non è un valore intero valido"},
+      {"LT;\nPDx,3;\nSP0;\n", "riga 2: 'x' non è un valore intero valido"},
+      {"LT;\nPD1,,3;\nSP0;\n", "riga 2: manca una coordinata"},
+      {"LT;\nPD1 2 3;\nSP0;\n", "riga 2: l'ultima x non ha la sua y"},
       {"IN;\nPD1 2;\nSP0;\n", kNoPenSectionMessage},  // a pen-down move from nowhere
       {"IN;PU1,2;PU3,4;SP0;", kNoPenSectionMessage},
       {"", kNoPenSectionMessage},

@@ -176,11 +176,11 @@ TEST(DrawingText, BadNumberKeepsThePointsBeforeIt) {
     Drawing kept;
   };
   const Case cases[] = {
-      {"1,2,0,4,0,128|5,6,0,1x,0,0|", "'1x' is not a valid integer value", 20,
+      {"1,2,0,4,0,128|5,6,0,1x,0,0|", "'1x' non è un valore intero valido", 20,
        {{P(1, 2, 0, 4, 0)}}},
-      {"1,2,0,4,0,0|5,,0,1,0,128|", "'' is not a valid integer value", 14, {{P(1, 2, 0, 4, 0)}}},
-      {"2147483648,0,0,0,0,0|", "'2147483648' is not a valid integer value", 0, {}},
-      {"1,2,0,4,0,1|3,4,0,4,0,129|0x10,0,0,0,0,0|", "'0x10' is not a valid integer value", 26,
+      {"1,2,0,4,0,0|5,,0,1,0,128|", "'' non è un valore intero valido", 14, {{P(1, 2, 0, 4, 0)}}},
+      {"2147483648,0,0,0,0,0|", "'2147483648' non è un valore intero valido", 0, {}},
+      {"1,2,0,4,0,1|3,4,0,4,0,129|0x10,0,0,0,0,0|", "'0x10' non è un valore intero valido", 26,
        {{P(1, 2, 0, 4, 1), P(3, 4, 0, 4, 1)}}},
   };
   for (const Case& c : cases) {

@@ -76,7 +76,7 @@ TEST(FrameList, BadNumberKeepsWhatWasReadBeforeIt) {
       "DrawingName=1\r\n5,6,2,7,0,128|8,y,2,7,0,128|\r\nDrawingName=2\r\n3,3,2,3,0,129|\r\n";
   FrameList frames;
   const Status status = ParseFrameList(text, frames);
-  EXPECT_EQ(status.error, "'y' is not a valid integer value");
+  EXPECT_EQ(status.error, "'y' non è un valore intero valido");
   EXPECT_EQ(status.reached, 4u) << "the 0-based line of the bad frame";
   EXPECT_EQ(frames, (FrameList{{{P(1, 2, 3, 1)}}, {{P(5, 6, 7, 0)}}}));
 }

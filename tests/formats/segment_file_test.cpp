@@ -102,7 +102,7 @@ TEST(SegmentRows, BadNumberStopsAndKeepsTheRowsBefore) {
     const Status status = ParseSegment({"[SectionContent]", "0|10||257|", c.badRow, "0|5||257|",
                                         "[DrawingList]", "DrawingName=0", kDotText},
                                        rows);
-    EXPECT_EQ(status.error, "'" + c.text + "' is not a valid integer value");
+    EXPECT_EQ(status.error, "'" + c.text + "' non è un valore intero valido");
     EXPECT_EQ(status.reached, 2u);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].drawing, kDotDrawing);
@@ -153,7 +153,7 @@ TEST(SegmentDuration, SumsTheTimeCells) {
 
   WriteText(folder / "bad.sec", "[SectionContent]\n0|10||0|\n0|ten||0|\n[DrawingList]\n");
   const Status status = SegmentDuration(folder / "bad.sec", duration);
-  EXPECT_EQ(status.error, "'ten' is not a valid integer value");
+  EXPECT_EQ(status.error, "'ten' non è un valore intero valido");
   EXPECT_EQ(status.reached, 2u);
 
   EXPECT_FALSE(SegmentDuration(folder / "missing.sec", duration).ok());
@@ -189,7 +189,7 @@ TEST(SegmentContent, BadOrHugeDrawingNumbersStopTheReader) {
     std::string error;
   };
   const Case cases[] = {
-      {"DrawingName=two", "'two' is not a valid integer value"},
+      {"DrawingName=two", "'two' non è un valore intero valido"},
       {"DrawingName=-1", "drawing number -1 is out of range"},
       // One line must not make the list grow by two thousand million drawings.
       {"DrawingName=2000000000", "drawing number 2000000000 is out of range"},

@@ -90,7 +90,7 @@ TEST(ShowFile, BadTimeStopsAndKeepsTheEntriesBefore) {
   const Status status = ParseShow({"[Music]", "m", "[Track1]", "a.sec|1", "[Track2]", "b.sec|2",
                                    "intro.sec", "c.sec|3", "[Track3]", "d.sec|4"},
                                   show);
-  EXPECT_EQ(status.error, "'intro.sec' is not a valid integer value");
+  EXPECT_EQ(status.error, "'intro.sec' non è un valore intero valido");
   EXPECT_EQ(status.reached, 6u);
   EXPECT_EQ(show.music, "m");
   EXPECT_EQ(Tracks(show), (TrackTexts{{{"a.sec|1"}, {"b.sec|2"}, {}}}));
@@ -197,7 +197,7 @@ TEST_F(ShowForPlay, ABadContentFileIsReportedByName) {
   WriteText(home_ / "show.seq", "[Music]\n\n[Track1]\nx.sec|1\nbad.sec|1\n[Track2]\n[Track3]\n");
   TSequence show;
   const Status status = LoadShowForPlay(home_ / "show.seq", home_.path(), show);
-  EXPECT_EQ(status.error, "bad.sec: 'oops' is not a valid integer value");
+  EXPECT_EQ(status.error, "bad.sec: 'oops' non è un valore intero valido");
   ASSERT_EQ(show.tracks[0].size(), 2u);
   EXPECT_EQ(show.tracks[0][0].rows.size(), 2u);
 }

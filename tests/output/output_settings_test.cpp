@@ -80,8 +80,8 @@ TEST(OutputSettingsConfig, AMissingOrBadValueTakesItsInitialValueAndTheFirstIsNa
     std::size_t keep_lines;
     std::string error;
   };
-  for (const Case& c : {Case{25, "12a", 50, "'12a' is not a valid integer value"},
-                        Case{41, "", 50, "'' is not a valid integer value"},
+  for (const Case& c : {Case{25, "12a", 50, "'12a' non è un valore intero valido"},
+                        Case{41, "", 50, "'' non è un valore intero valido"},
                         Case{27, "3", 27, "the file ends before this line"}}) {
     SCOPED_TRACE(c.line);
     std::vector<std::string> lines = SampleLines();

@@ -93,7 +93,7 @@ TEST_F(PlayCommandTest, ReportsBadInputAndWrongUsage) {
   for (const Case& c : std::vector<Case>{
            {{"play", Path("shape.ddr"), "--home", home, "--simulate", "1"},
             1,
-            "line 20: 'fast' is not a valid integer value"},
+            "line 20: 'fast' non è un valore intero valido"},
            {{"play", Path("missing.ddr"), "--simulate", "1", "--home", Path("none")},
             1,
             "missing.ddr"},
@@ -164,7 +164,7 @@ TEST_F(SegmentPlayCommandTest, ADamagedSegmentNamesFileAndLine) {
                   .ok());
   const Result r = RunDaved({"play", Path("bad.sec"), "--simulate", "1", "--home", Path("none")});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("bad.sec line 3: 'abc' is not a valid integer value"), std::string::npos)
+  EXPECT_NE(r.err.find("bad.sec line 3: 'abc' non è un valore intero valido"), std::string::npos)
       << r.err;
 }
 

@@ -142,7 +142,7 @@ TEST(PlotterDialog, ABadFileIsShownAndChangesNothing) {
     const char* text;
     const char* message;
   } cases[] = {
-      {"LT;\nPD1 2;\nPD3 4.5;\nSP0;\n", "line 3: '4.5' is not a valid integer value"},
+      {"LT;\nPD1 2;\nPD3 4.5;\nSP0;\n", "riga 3: '4.5' non è un valore intero valido"},
       {"IN;\nPD1 2;\n", kNoPenSectionMessage},
   };
   for (const auto& c : cases) {
