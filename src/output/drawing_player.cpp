@@ -13,20 +13,14 @@ DrawingPlayer::DrawingPlayer(OutputContext context, Drawing play_list)
 
 void DrawingPlayer::start() {
   // The first settings packet asks for speed byte 0; the scan speed follows as a change.
-  sent_delay_ = context_.settings.output_delay.load(kRelaxed);
-  sender_.SendSettings(sent_delay_, 0);
-  sent_speed_ = context_.settings.scan_speed.load(kRelaxed);
+  sent_ = {context_.settings.output_delay.load(kRelaxed), context_.settings.scan_speed.load(kRelaxed)};
+  sender_.SendSettings(sent_.delay, 0);
   context_.flags.player_running.store(true, kRelaxed);
 }
 
 bool DrawingPlayer::runPass() {
-  const uint8_t delay = context_.settings.output_delay.load(kRelaxed);
-  const uint8_t speed = context_.settings.scan_speed.load(kRelaxed);
-  if (delay != sent_delay_ || speed != sent_speed_) {
-    sender_.SendSettings(delay, speed);
-    sent_delay_ = delay;
-    sent_speed_ = speed;
-  }
+  sent_.SendIfChanged(sender_, context_.settings.output_delay.load(kRelaxed),
+                      context_.settings.scan_speed.load(kRelaxed));
   RefreshPassSettings(context_.settings, context_.flags, pass_);
   const std::atomic<bool>& stop = context_.flags.stop_request;
   for (const Object& entry : play_list_) {

@@ -64,6 +64,20 @@ class OutputSender {
   std::vector<std::string> written_;
 };
 
+// The output delay and scan speed the controllers were last told: a loop sends a settings packet
+// only when one of them changes.
+struct SentSettings {
+  uint8_t delay = 0;
+  uint8_t speed = 0;
+
+  void SendIfChanged(OutputSender& sender, uint8_t new_delay, uint8_t new_speed) {
+    if (new_delay == delay && new_speed == speed) return;
+    sender.SendSettings(new_delay, new_speed);
+    delay = new_delay;
+    speed = new_speed;
+  }
+};
+
 // A fixed 64 KiB data packet. Records are appended point by point; a frame of more than 16384
 // points goes out as several packets in order.
 class PacketBuilder {

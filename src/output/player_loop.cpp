@@ -49,18 +49,12 @@ void FrameListLoop::start() {
   context_.flags.player_running.store(true, kRelaxed);
   copies_ = TakeTransformCopies(context_.settings, context_.flags);
   context_.flags.preview_refresh.store(false, kRelaxed);
-  sent_delay_ = context_.settings.output_delay.load(kRelaxed);
-  sent_speed_ = SpeedByte();
-  sender_.SendSettings(sent_delay_, sent_speed_);
+  sent_ = {context_.settings.output_delay.load(kRelaxed), SpeedByte()};
+  sender_.SendSettings(sent_.delay, sent_.speed);
 }
 
 void FrameListLoop::SendSettingsIfChanged() {
-  const uint8_t delay = context_.settings.output_delay.load(kRelaxed);
-  const uint8_t speed = SpeedByte();
-  if (delay == sent_delay_ && speed == sent_speed_) return;
-  sender_.SendSettings(delay, speed);
-  sent_delay_ = delay;
-  sent_speed_ = speed;
+  sent_.SendIfChanged(sender_, context_.settings.output_delay.load(kRelaxed), SpeedByte());
 }
 
 bool FrameListLoop::runPass() {

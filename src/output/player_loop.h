@@ -96,8 +96,7 @@ class FrameListLoop : public PlayerLoop {
   std::size_t index_ = 0;
   bool entering_frame_ = true;
   TransformCopies copies_;
-  uint8_t sent_delay_ = 0;
-  uint8_t sent_speed_ = 0;
+  SentSettings sent_;
 };
 
 }  // namespace daved

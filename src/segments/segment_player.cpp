@@ -26,9 +26,8 @@ void EffectLoopBase::start() {
   context_.flags.player_running.store(true, kRelaxed);
   copies_ = TakeTransformCopies(context_.settings, context_.flags);
   context_.flags.preview_refresh.store(false, kRelaxed);
-  sent_delay_ = context_.settings.output_delay.load(kRelaxed);
-  sent_speed_ = context_.settings.scan_speed.load(kRelaxed);
-  sender_.SendSettings(sent_delay_, sent_speed_);
+  sent_ = {context_.settings.output_delay.load(kRelaxed), context_.settings.scan_speed.load(kRelaxed)};
+  sender_.SendSettings(sent_.delay, sent_.speed);
 }
 
 void EffectLoopBase::finish() {
@@ -42,13 +41,8 @@ void EffectLoopBase::BeginPass() {
     copies_ = now;
     flags.preview_refresh.store(true, kRelaxed);
   }
-  const uint8_t delay = context_.settings.output_delay.load(kRelaxed);
-  const uint8_t speed = context_.settings.scan_speed.load(kRelaxed);
-  if (delay != sent_delay_ || speed != sent_speed_) {
-    sender_.SendSettings(delay, speed);
-    sent_delay_ = delay;
-    sent_speed_ = speed;
-  }
+  sent_.SendIfChanged(sender_, context_.settings.output_delay.load(kRelaxed),
+                      context_.settings.scan_speed.load(kRelaxed));
   RefreshPassSettings(context_.settings, flags, pass_);
   effects_now_ = effects_.take();
   paused_ = flags.pause.load(kRelaxed);

@@ -92,8 +92,7 @@ class EffectLoopBase : public PlayerLoop {
   const std::atomic<int32_t>* colour_mode_;
   PassSettings pass_;
   TransformCopies copies_;
-  uint8_t sent_delay_ = 0;
-  uint8_t sent_speed_ = 0;
+  SentSettings sent_;
   Drawing preview_;  // controller points as laser coordinates, sized once per row
 };
 
