@@ -9,9 +9,8 @@
 
 namespace daved::testing {
 
-inline std::filesystem::path TestData(const std::string& relative) {
-  return std::filesystem::path(DAVED_TESTDATA) / relative;
-}
+// A file of the shared test data folder (real files made by other programs).
+std::filesystem::path TestData(const std::string& relative);
 
 // A fresh empty folder under the system temporary folder, removed when the test ends.
 class TempFolder {
