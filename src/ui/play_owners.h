@@ -10,6 +10,7 @@
 
 #include "output/output_settings.h"
 #include "output/output_settings_controls.h"
+#include "output/player_threads.h"
 
 namespace daved {
 
@@ -38,13 +39,16 @@ class PlayOwners {
     plays_[owner]();
     return true;
   }
-  // The Loop buttons of the output settings and play windows also set the quick play
-  // window's, whoever owns the play.
-  void SetQuickPlayLoop(bool on) const {
+  // The Loop buttons of the output settings and play windows: the shared loop flag, and the
+  // quick play window's own Loop button whoever owns the play.
+  void SetLoop(bool on, OutputFlags& flags) const {
+    flags.loop = on;
     if (quickPlayLoop_) quickPlayLoop_(on);
   }
-  // Every Stop ends the music of a show, when a music player is part of the program.
-  void EndMusic() const {
+  // Their Stop buttons: the player ends, and so does the music of a show when a music player is
+  // part of the program.
+  void Stop(PlayerHost& players) const {
+    players.Stop();
     if (endMusic_) endMusic_();
   }
 

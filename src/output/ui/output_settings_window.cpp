@@ -315,13 +315,11 @@ PlayToggles TForm13::Toggles() const {
 void TForm13::RepeatPlay() { services_.playOwners.Repeat(settings_.play_owner, Toggles(), flags_); }
 
 void TForm13::SetLoop(bool on) {
-  flags_.loop = on;
-  services_.playOwners.SetQuickPlayLoop(on);
+  services_.playOwners.SetLoop(on, flags_);
 }
 
 void TForm13::StopPlay() {
-  services_.output.players().Stop();
-  services_.playOwners.EndMusic();
+  services_.playOwners.Stop(services_.output.players());
 }
 void TForm13::SetInvertX(bool on) { flags_.invert_x = on; }
 void TForm13::SetInvertY(bool on) { flags_.invert_y = on; }

@@ -85,13 +85,11 @@ void TForm21::RepeatPlay() {
 }
 
 void TForm21::SetLoop(bool on) {
-  flags_.loop = on;
-  services_.playOwners.SetQuickPlayLoop(on);
+  services_.playOwners.SetLoop(on, flags_);
 }
 
 void TForm21::StopPlay() {
-  services_.output.players().Stop();
-  services_.playOwners.EndMusic();
+  services_.playOwners.Stop(services_.output.players());
 }
 void TForm21::SetInvertX(bool on) { flags_.invert_x = on; }
 void TForm21::SetInvertY(bool on) { flags_.invert_y = on; }
