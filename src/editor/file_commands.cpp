@@ -23,24 +23,30 @@ CommandResult WriteTo(EditorDocument& document, const std::filesystem::path& pat
   return CommandResult::Done();
 }
 
-// The modified question before a command that replaces the drawing. True when the command may
-// go on; a Yes whose save did not happen stops it, so the drawing is never dropped unsaved.
+// The modified question before a command that replaces the drawing.
 bool MayReplace(EditorDocument& document, const FilePrompts& prompts, const char* question,
                 CommandResult& result) {
-  if (!document.modified) return true;
+  return MayDropUnsaved(
+      document.modified, prompts, question,
+      [&] { return SaveDrawingCommand(document, prompts); }, result);
+}
+
+}  // namespace
+
+bool MayDropUnsaved(bool modified, const FilePrompts& prompts, const char* question,
+                    const std::function<CommandResult()>& save, CommandResult& result) {
+  if (!modified) return true;
   switch (prompts.ask(question)) {
     case Reply::Cancel:
       return false;
     case Reply::No:
       return true;
     case Reply::Yes:
-      result = SaveDrawingCommand(document, prompts);
+      result = save();
       return result.done;
   }
   return false;
 }
-
-}  // namespace
 
 std::optional<std::filesystem::path> ChooseOpenPath(const FilePrompts& prompts) {
   return Chosen(prompts.chooseOpen);

@@ -53,6 +53,12 @@ struct CommandResult {
   static CommandResult Stopped(std::string error = {}) { return {false, {}, std::move(error)}; }
 };
 
+// The question before a command that would drop unsaved work (the drawing, the frame pages).
+// True when the command may go on: nothing changed, No, or Yes and `save` done; Cancel, or a
+// save that did not happen, stops it, so nothing is dropped unsaved. `result` gets the save's.
+bool MayDropUnsaved(bool modified, const FilePrompts& prompts, const char* question,
+                    const std::function<CommandResult()>& save, CommandResult& result);
+
 CommandResult NewDrawing(EditorDocument& document, const FilePrompts& prompts);
 CommandResult OpenDrawing(EditorDocument& document, const FilePrompts& prompts);
 CommandResult SaveDrawingCommand(EditorDocument& document, const FilePrompts& prompts);

@@ -183,17 +183,8 @@ bool FramePages::TakeFromDrawing(const Drawing& canvas) {
 }
 
 bool FramePages::MayDrop(const FilePrompts& prompts, CommandResult& result) {
-  if (!modified_) return true;
-  switch (prompts.ask(kAnimationQuestion)) {
-    case Reply::Cancel:
-      return false;
-    case Reply::No:
-      return true;
-    case Reply::Yes:
-      result = Save(prompts);
-      return result.done;
-  }
-  return false;
+  return MayDropUnsaved(modified_, prompts, kAnimationQuestion, [&] { return Save(prompts); },
+                        result);
 }
 
 CommandResult FramePages::Open(const FilePrompts& prompts) {
