@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -11,6 +13,12 @@ namespace daved::testing {
 
 // A file of the shared test data folder (real files made by other programs).
 std::filesystem::path TestData(const std::string& relative);
+
+// Everything a file holds, byte for byte; empty when it cannot be read.
+inline std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
 
 // A fresh empty folder under the system temporary folder, removed when the test ends.
 class TempFolder {

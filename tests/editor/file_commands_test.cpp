@@ -12,11 +12,6 @@ namespace {
 
 using testing::TempFolder;
 
-std::string Bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // Scripted answers; records every question asked.
 struct Answers {
   Reply reply = Reply::Yes;
@@ -60,7 +55,7 @@ TEST_F(FileCommandsTest, SaveOfANewDrawingAsksForANameAndWritesLaserCoordinates)
   answers.save = folder / "star.ddr";
   const CommandResult result = SaveDrawingCommand(doc, answers.prompts());
   ASSERT_TRUE(result.done) << result.error;
-  EXPECT_EQ(Bytes(folder / "star.ddr"), std::string("\xFF\x01\x02\x04\x01\x0A\x14\x00\x07\x80", 10));
+  EXPECT_EQ(testing::FileBytes(folder / "star.ddr"), std::string("\xFF\x01\x02\x04\x01\x0A\x14\x00\x07\x80", 10));
   EXPECT_EQ(doc.fileName(), "star.ddr");
   EXPECT_FALSE(doc.modified);
   EXPECT_EQ(doc.history().position(), -1);
@@ -69,7 +64,7 @@ TEST_F(FileCommandsTest, SaveOfANewDrawingAsksForANameAndWritesLaserCoordinates)
   doc.drawing[0][1].x = 0;
   ASSERT_TRUE(SaveDrawingCommand(doc, answers.prompts()).done);
   EXPECT_EQ(answers.saveDialogs, 1);
-  EXPECT_EQ(Bytes(folder / "star.ddr")[5], '\0');
+  EXPECT_EQ(testing::FileBytes(folder / "star.ddr")[5], '\0');
 }
 
 TEST_F(FileCommandsTest, CancelledOrZeroNamedSaveDialogsChangeNothing) {
@@ -88,7 +83,7 @@ TEST_F(FileCommandsTest, AFailedSaveReportsAndLeavesTheOldFileAndTheDocument) {
   Edit();
   answers.save = folder / "old.ddr";
   ASSERT_TRUE(SaveDrawingAs(doc, answers.prompts()).done);
-  const std::string old = Bytes(folder / "old.ddr");
+  const std::string old = testing::FileBytes(folder / "old.ddr");
   Edit();
 
   answers.save = folder / "missing" / "new.ddr";
@@ -97,7 +92,7 @@ TEST_F(FileCommandsTest, AFailedSaveReportsAndLeavesTheOldFileAndTheDocument) {
   EXPECT_FALSE(result.error.empty());
   EXPECT_EQ(doc.filePath, folder / "old.ddr");
   EXPECT_TRUE(doc.modified);
-  EXPECT_EQ(Bytes(folder / "old.ddr"), old);
+  EXPECT_EQ(testing::FileBytes(folder / "old.ddr"), old);
 
   // New answered Yes: the save fails, so the modified drawing stays.
   doc.filePath = folder / "missing" / "x.ddr";
@@ -122,13 +117,13 @@ TEST_F(FileCommandsTest, ASaveDialogAsksBeforeReplacingAFileAndNoWritesNothing) 
     answers.replace = false;
     EXPECT_FALSE(command(fresh, answers.prompts()).done);
     EXPECT_EQ(answers.asked, std::vector<std::string>{kReplaceFileQuestion});
-    EXPECT_EQ(Bytes(there), "old");
+    EXPECT_EQ(testing::FileBytes(there), "old");
     EXPECT_TRUE(fresh.modified);
     EXPECT_EQ(fresh.fileName(), kNewDrawingName);
 
     answers.replace = true;
     EXPECT_TRUE(command(fresh, answers.prompts()).done);
-    EXPECT_NE(Bytes(there), "old");
+    EXPECT_NE(testing::FileBytes(there), "old");
     EXPECT_EQ(fresh.fileName(), "there.ddr");
     writeOld();
   }

@@ -17,11 +17,6 @@ Point At(int32_t x, int32_t y, uint8_t colour = 4, uint8_t blank = 0) {
   return {.x = x, .y = y, .kind = kVertex, .colour = colour, .state = kStateNormal, .blank = blank};
 }
 
-std::string Text(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // Questions and file dialogs answered by the test; counts how often the save dialog was shown.
 struct Dialogs {
   Reply reply = Reply::No;  // to the animation-changed question
@@ -205,7 +200,7 @@ TEST(FramePages, SaveWritesTheFrameListAndAsksForANameOnlyForANewList) {
   dialogs.save = folder / "anim.ilf";
   EXPECT_TRUE(pages.Save(dialogs.prompts()).done);
   EXPECT_EQ(pages.fileName(), "anim.ilf");
-  EXPECT_EQ(Text(folder / "anim.ilf"),
+  EXPECT_EQ(testing::FileBytes(folder / "anim.ilf"),
             "[DrawingList]\r\nDrawingName=0\r\n\r\nDrawingName=1\r\n"
             "10,20,2,4,0,1|30,40,2,4,0,128|\r\n");
   EXPECT_TRUE(pages.Save(dialogs.prompts()).done);
@@ -379,11 +374,11 @@ TEST(FramePages, SavingOverAnExistingFileAsksFirstAndNoWritesNothing) {
   EXPECT_FALSE(pages.Save(dialogs.prompts()).done);  // a new list's Save asks for a name
   EXPECT_FALSE(pages.SaveAs(dialogs.prompts()).done);
   EXPECT_EQ(dialogs.asked, (std::vector<std::string>{kReplaceFileQuestion, kReplaceFileQuestion}));
-  EXPECT_EQ(Text(there), "old");
+  EXPECT_EQ(testing::FileBytes(there), "old");
   EXPECT_TRUE(pages.modified());
   dialogs.replace = true;
   EXPECT_TRUE(pages.SaveAs(dialogs.prompts()).done);
-  EXPECT_EQ(Text(there).substr(0, 13), "[DrawingList]");
+  EXPECT_EQ(testing::FileBytes(there).substr(0, 13), "[DrawingList]");
   EXPECT_FALSE(pages.modified());
 }
 

@@ -21,11 +21,6 @@ void WriteRaw(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string ReadRaw(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // Lets writes beyond `bytes` fail with EFBIG (even for root, unlike folder permissions).
 class FileSizeLimit {
  public:
@@ -63,12 +58,12 @@ TEST(AtomicWrite, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
       status = WriteFileAtomically(folder / "a.ddr", std::string(size, 'x'));
     }
     EXPECT_FALSE(status.ok());
-    EXPECT_EQ(ReadRaw(folder / "a.ddr"), old);
+    EXPECT_EQ(testing::FileBytes(folder / "a.ddr"), old);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1)
         << "no temporary file left behind";
   }
   ASSERT_TRUE(WriteFileAtomically(folder / "a.ddr", "new").ok());
-  EXPECT_EQ(ReadRaw(folder / "a.ddr"), "new");
+  EXPECT_EQ(testing::FileBytes(folder / "a.ddr"), "new");
 }
 
 TEST(WholeFile, OnlyRegularFilesAreRead) {
@@ -93,7 +88,7 @@ TEST(TextLines, LinesThatAreNotUtf8AreReadAsGb18030) {
 
   // Written text is UTF-8.
   ASSERT_TRUE(SaveLines(folder / "t.seq", lines).ok());
-  EXPECT_EQ(ReadRaw(folder / "t.seq"), "café\r\n中文|灯光秀\r\n\uFFFD\uFFFD\r\n");
+  EXPECT_EQ(testing::FileBytes(folder / "t.seq"), "café\r\n中文|灯光秀\r\n\uFFFD\uFFFD\r\n");
 }
 
 TEST(TextLines, Utf8IsTakenAsItIsAndOnlyValidUtf8Passes) {

@@ -15,11 +15,6 @@ Point P(int32_t x, int32_t y, uint8_t colour, uint8_t blank) {
   return {.x = x, .y = y, .kind = kVertex, .colour = colour, .state = 0, .blank = blank};
 }
 
-std::string ReadRaw(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // Two frames, the second with two objects, and an empty third frame.
 const FrameList kFrames{{{P(10, 20, 4, 1), P(30, 40, 4, 0)}},
                         {{P(1, 2, 3, 1)}, {P(5, 6, 7, 1), P(8, 9, 10, 0)}},
@@ -84,7 +79,7 @@ TEST(FrameList, BadNumberKeepsWhatWasReadBeforeIt) {
 TEST(FrameList, SaveAndLoadKeepTheFrames) {
   TempFolder folder;
   ASSERT_TRUE(SaveFrameList(folder / "a.ilf", kFrames).ok());
-  EXPECT_EQ(ReadRaw(folder / "a.ilf"), kFramesText);
+  EXPECT_EQ(testing::FileBytes(folder / "a.ilf"), kFramesText);
   FrameList frames{{{P(9, 9, 9, 9)}}};
   ASSERT_TRUE(LoadFrameList(folder / "a.ilf", frames).ok());
   EXPECT_EQ(frames, kFrames);

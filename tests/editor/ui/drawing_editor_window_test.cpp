@@ -143,6 +143,16 @@ TEST(DrawingEditorWindow, ARectangleDrawnOnTheCanvasPlaysOnTheController) {
   QTRY_COMPARE_WITH_TIMEOUT(rig.text("Label1"), QString("Over..."), 5000);
 }
 
+// No player runs, its last write was the park, and nothing follows it.
+void ExpectEndedAndParked(Rig& rig) {
+  EXPECT_FALSE(rig.output.flags.player_running.load());
+  const std::vector<CapturedWrite> writes = rig.bus->Writes();
+  ASSERT_FALSE(writes.empty());
+  EXPECT_EQ(writes.back(), ParkWrite());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(rig.bus->Writes().size(), writes.size());
+}
+
 TEST(DrawingEditorWindow, PlayingAnEmptyDrawingStopsThePlayerAndStartsNone) {
   Rig rig;
   rig.click("suiButton13");  // "Punti"
@@ -154,13 +164,9 @@ TEST(DrawingEditorWindow, PlayingAnEmptyDrawingStopsThePlayerAndStartsNone) {
   QTRY_VERIFY_WITH_TIMEOUT(rig.bus->Writes().size() >= 2, 5000);
   rig.window->document().drawing.clear();
   rig.trigger("Play1");
-  EXPECT_FALSE(rig.output.flags.player_running.load());
   // The player has ended, not only been asked to: it parked the controller before Play
   // returned, and nothing follows.
-  const std::vector<CapturedWrite> writes = rig.bus->Writes();
-  EXPECT_EQ(writes.back(), ParkWrite());
-  QCoreApplication::processEvents();
-  EXPECT_EQ(rig.bus->Writes().size(), writes.size());
+  ExpectEndedAndParked(rig);
 }
 
 TEST(DrawingEditorWindow, ClosingTheEditorWhileItPlaysStopsAndJoinsThePlayer) {
@@ -170,11 +176,7 @@ TEST(DrawingEditorWindow, ClosingTheEditorWhileItPlaysStopsAndJoinsThePlayer) {
   rig.trigger("Play1");
   QTRY_VERIFY_WITH_TIMEOUT(rig.bus->Writes().size() >= 3, 5000);
   rig.window.reset();  // the program ends
-  EXPECT_FALSE(rig.output.flags.player_running.load());
-  const std::vector<CapturedWrite> writes = rig.bus->Writes();
-  EXPECT_EQ(writes.back(), ParkWrite());
-  QCoreApplication::processEvents();
-  EXPECT_EQ(rig.bus->Writes().size(), writes.size());
+  ExpectEndedAndParked(rig);
 }
 
 TEST(DrawingEditorWindow, TheWindowSeesKeysFirstEvenInANumberField) {
@@ -402,8 +404,7 @@ TEST(DrawingEditorWindow, SavesAskBeforeReplacingAFileThatIsThere) {
     rig.dialogs.answers = {Answer::No};
     rig.click(save);
     EXPECT_EQ(rig.dialogs.questions.back(), QString::fromUtf8(kReplaceFileQuestion)) << save;
-    std::ifstream in(there, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old") << save;
+    EXPECT_EQ(testing::FileBytes(there), "old") << save;
     EXPECT_EQ(rig.text("Label8"), "newdrawing");
     EXPECT_TRUE(rig.window->document().modified);
   }

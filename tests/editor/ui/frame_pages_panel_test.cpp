@@ -284,8 +284,7 @@ TEST(FramePagesPanel, SavingOverAnExistingFrameListAsksFirst) {
     rig.dialogs.answers = {Answer::No};
     rig.click(save);
     EXPECT_EQ(rig.dialogs.questions.back(), QString::fromUtf8(kReplaceFileQuestion)) << save;
-    std::ifstream in(there, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old") << save;
+    EXPECT_EQ(testing::FileBytes(there), "old") << save;
     EXPECT_EQ(rig.text("Label26"), "NewImage.ilf") << save;
   }
   rig.dialogs.inputs = {thereName};
