@@ -7,6 +7,7 @@
 #include "app/config_file.h"
 #include "app/ui/launcher_window.h"
 #include "app/ui/splash_window.h"
+#include "convert/ui/frame_list_builder_window.h"
 #include "editor/ui/drawing_editor_window.h"
 #include "editor/ui/plotter_dialog.h"
 #include "editor/ui/rotation_dialog.h"
@@ -67,6 +68,7 @@ void Program::CreateWindows() {
   windows_.emplace_back(new TForm3(*editor));
   auto* playWindow = new TForm21(services_);
   windows_.emplace_back(playWindow);
+  windows_.emplace_back(new TForm23(services_));
   if (simulated_ != nullptr) windows_.emplace_back(new LaserSimulatorWindow(*simulated_));
 
   QObject::connect(launcher, &TForm15::controllersRescanned, selectionWindow,
