@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "output/point_pipeline.h"
+
 namespace daved {
 
 // What ends a wait inside a write: the players' stop request, or a time limit for writes that
@@ -62,6 +64,13 @@ class ControllerBus {
   // True while the last scan found no real controller and a simulated one stands in for them:
   // the launcher keeps looking for a controller switched on later.
   virtual bool standingIn() const { return false; }
+  // The depths and brightness the next data packets were built under. Controllers with
+  // analog colour (the network and Helios DACs) dim their lit channels by them; the USB
+  // controllers take on/off colour only, so for them it is nothing.
+  virtual void setColourScale(const ColourScale&) {}
+  // What a user calls the device beside its number ("Helios-Stage", "EtherDream-00:04:..."),
+  // empty when its number says it all.
+  virtual std::string readableName(const std::string&) const { return {}; }
 };
 
 // "ezusb-3" as the launcher lists it: "Usb-3".

@@ -27,6 +27,10 @@ void OutputSender::SendToOutputs(std::span<const uint8_t> bytes) {
     targets_.CopyDevices(devices_);
     targets_version_ = version;
   }
+  if (const ColourScale scale = TakeColourScale(settings_); scale != told_scale_) {
+    bus_.setColourScale(scale);
+    told_scale_ = scale;
+  }
   const int pipe = settings_.pipe_number.load(kRelaxed);
   bool taken = false;
   for (const std::string& device : devices_) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -60,6 +61,7 @@ class OutputSender {
   const OutputTargets& targets_;
   const std::atomic<bool>* stop_request_;
   uint64_t targets_version_ = 0;
+  std::optional<ColourScale> told_scale_;  // what the bus was last told, so it hears changes only
   std::vector<std::string> devices_;
   std::vector<std::string> written_;
 };

@@ -22,6 +22,10 @@ class StandInBus : public ControllerBus {
   bool abortPipe(const std::string& device, int pipe) override;
   bool reset(const std::string& device) override;
   bool standingIn() const override { return standing_in_.load(std::memory_order_acquire); }
+  void setColourScale(const ColourScale& scale) override { Active().setColourScale(scale); }
+  std::string readableName(const std::string& device) const override {
+    return standingIn() ? stand_in_->readableName(device) : real_->readableName(device);
+  }
 
  private:
   // Where the calls go: the stand-in only while the last scan found no real controller. The
