@@ -1,0 +1,212 @@
+#include "output/devices/ether_dream.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace daved {
+namespace {
+
+constexpr std::size_t kReplySize = 22;      // response, command, 20 bytes of status
+constexpr std::size_t kBroadcastSize = 36;  // MAC, revisions, capacity, max rate, status
+constexpr std::size_t kPointSize = 18;
+constexpr uint16_t kRateChangeFlag = 0x8000;
+// A DAC not heard for this long is no longer listed (it broadcasts once a second).
+constexpr auto kForgetAfter = std::chrono::seconds(3);
+
+void Put16(std::vector<uint8_t>& out, uint16_t v) {
+  out.push_back(uint8_t(v));
+  out.push_back(uint8_t(v >> 8));
+}
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+  Put16(out, uint16_t(v));
+  Put16(out, uint16_t(v >> 16));
+}
+uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t Get32(const uint8_t* p) { return Get16(p) | uint32_t(Get16(p + 2)) << 16; }
+
+EtherDreamStatus ParseStatus(const uint8_t* p) {
+  return {p[1], p[2], Get16(p + 10), Get32(p + 12)};
+}
+
+}  // namespace
+
+std::string MacText(std::span<const uint8_t, 6> mac) {
+  char text[18];
+  std::snprintf(text, sizeof(text), "%02x:%02x:%02x:%02x:%02x:%02x", mac[0], mac[1], mac[2],
+                mac[3], mac[4], mac[5]);
+  return text;
+}
+
+EtherDreamLink::EtherDreamLink(sockaddr_in address, int capacity)
+    : address_(address), capacity_(std::max(capacity, 100)) {}
+
+bool EtherDreamLink::Connect() {
+  const auto now = StopCheck::Clock::now();
+  if (now - last_try_ < kRetryEvery && last_try_ != StopCheck::Clock::time_point{}) return false;
+  last_try_ = now;
+  socket_ = ConnectTcp(address_, kReplyLimit);
+  if (!socket_.open()) return false;
+  // The DAC greets a new connection with a reply as to a ping.
+  std::array<uint8_t, kReplySize> greeting{};
+  if (!ReceiveExactly(socket_.fd(), greeting, StopCheck::Clock::now() + kReplyLimit, {})) {
+    Drop();
+    return false;
+  }
+  status_ = ParseStatus(greeting.data() + 2);
+  status_at_ = StopCheck::Clock::now();
+  rate_ = 0;
+  rate_queued_ = false;
+  // A fresh stream: whatever the DAC was playing before the link was lost is ended.
+  if (status_.playback != 0) {
+    const uint8_t stop = 's';
+    if (!Command({&stop, 1}, {})) return false;
+  }
+  return true;
+}
+
+bool EtherDreamLink::Command(std::span<const uint8_t> bytes, const StopCheck& stop) {
+  const auto deadline = StopCheck::Clock::now() + kReplyLimit;
+  std::array<uint8_t, kReplySize> reply{};
+  if (!SendAll(socket_.fd(), bytes, deadline, stop) ||
+      !ReceiveExactly(socket_.fd(), reply, deadline, StopCheck())) {
+    Drop();
+    return false;
+  }
+  if (reply[1] != bytes[0]) {  // a reply to another command: the stream is out of step
+    Drop();
+    return false;
+  }
+  reply_ = reply[0];
+  status_ = ParseStatus(reply.data() + 2);
+  status_at_ = StopCheck::Clock::now();
+  return reply_ == 'a';
+}
+
+bool EtherDreamLink::Ready(const StopCheck& stop) {
+  if (!socket_.open() && !Connect()) return false;
+  if (status_.light_engine == 3) {
+    const uint8_t clear = 'c';
+    if (!Command({&clear, 1}, stop)) return false;
+  }
+  if (status_.playback == 0) {
+    const uint8_t prepare = 'p';
+    if (!Command({&prepare, 1}, stop)) return false;
+    rate_ = 0;
+  }
+  return true;
+}
+
+int EtherDreamLink::Fullness() const {
+  if (status_.playback != 2) return status_.fullness;
+  const double seconds = std::chrono::duration<double>(StopCheck::Clock::now() - status_at_).count();
+  return std::max(0, int(status_.fullness - seconds * status_.rate));
+}
+
+int EtherDreamLink::Target(int rate) const {
+  // About 50 ms of points: a packet reaches the beam within that, and a player's hiccup of
+  // less does not run the buffer dry.
+  return std::clamp(rate / 20, 100, capacity_ - 1);
+}
+
+bool EtherDreamLink::Play(std::span<const DacPoint> points, int rate, const StopCheck& stop) {
+  if (!Ready(stop)) return false;
+  if (status_.playback == 2 && rate != rate_) {
+    message_.clear();
+    message_.push_back('q');
+    Put32(message_, uint32_t(rate));
+    if (!Command(message_, stop)) return false;
+    rate_ = rate;
+    rate_queued_ = true;
+  }
+  const int target = Target(rate);
+  return SendInPieces(points, std::size_t(target), [&](std::span<const DacPoint> piece) {
+    // Wait for room: the DAC draws `rate` points a second from what it holds.
+    for (int room = target - Fullness(); room < int(piece.size()); room = target - Fullness()) {
+      const double seconds = double(int(piece.size()) - room) / std::max<uint32_t>(status_.rate, 1);
+      const auto wait = std::chrono::duration_cast<StopCheck::Clock::duration>(
+          std::chrono::duration<double>(std::min(seconds, 0.002)));
+      if (!stop.SleepUntil(StopCheck::Clock::now() + wait)) return false;
+      if (status_.playback != 2) break;  // not drawing yet: nothing drains
+    }
+    message_.clear();
+    message_.push_back('d');
+    Put16(message_, uint16_t(piece.size()));
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+      const DacPoint& p = piece[i];
+      Put16(message_, i == 0 && rate_queued_ ? kRateChangeFlag : 0);
+      Put16(message_, uint16_t(p.x));
+      Put16(message_, uint16_t(p.y));
+      Put16(message_, p.r);
+      Put16(message_, p.g);
+      Put16(message_, p.b);
+      Put16(message_, std::max({p.r, p.g, p.b}));  // intensity
+      Put16(message_, 0);
+      Put16(message_, 0);
+    }
+    if (!Command(message_, StopCheck())) return false;  // a data command is never cut
+    rate_queued_ = false;
+    if (status_.playback != 2) {
+      message_.clear();
+      message_.push_back('b');
+      Put16(message_, 0);
+      Put32(message_, uint32_t(rate));
+      if (!Command(message_, StopCheck())) return false;
+      rate_ = rate;
+    }
+    return true;
+  });
+}
+
+bool EtherDreamLink::Stop() {
+  if (!socket_.open()) return false;
+  const uint8_t stop = 's';
+  return Command({&stop, 1}, StopCheck());
+}
+
+EtherDreamFinder::EtherDreamFinder(uint16_t broadcast_port, uint16_t tcp_port)
+    : tcp_port_(tcp_port), socket_(BindUdp(broadcast_port)) {
+  if (socket_.open()) listener_ = std::jthread([this](std::stop_token stop) { Listen(stop); });
+}
+
+EtherDreamFinder::~EtherDreamFinder() {
+  listener_.request_stop();
+  if (listener_.joinable()) listener_.join();
+}
+
+void EtherDreamFinder::Listen(std::stop_token stop) {
+  std::array<uint8_t, 512> buffer{};
+  while (!stop.stop_requested()) {
+    pollfd entry{socket_.fd(), POLLIN, 0};
+    if (::poll(&entry, 1, 50) <= 0) continue;
+    sockaddr_in from{};
+    socklen_t length = sizeof(from);
+    const ssize_t got = ::recvfrom(socket_.fd(), buffer.data(), buffer.size(), 0,
+                                   reinterpret_cast<sockaddr*>(&from), &length);
+    if (got < ssize_t(kBroadcastSize)) continue;  // not a DAC's broadcast
+    from.sin_port = htons(tcp_port_);
+    const std::string mac = MacText(std::span<const uint8_t, 6>(buffer.data(), 6));
+    std::lock_guard lock(mutex_);
+    heard_[mac] = {from, Get16(buffer.data() + 10), StopCheck::Clock::now()};
+  }
+}
+
+std::vector<FoundDac> EtherDreamFinder::Find() {
+  std::lock_guard lock(mutex_);
+  std::erase_if(heard_, [](const auto& entry) {
+    return StopCheck::Clock::now() - entry.second.at > kForgetAfter;
+  });
+  std::vector<FoundDac> found;
+  for (const auto& [mac, heard] : heard_) {
+    const sockaddr_in address = heard.address;
+    const int capacity = heard.capacity;
+    found.push_back({"etherdream:" + mac, "EtherDream-" + mac, [address, capacity] {
+                       return std::make_unique<EtherDreamLink>(address, capacity);
+                     }});
+  }
+  return found;
+}
+
+}  // namespace daved

@@ -1,0 +1,145 @@
+// The laser DACs through the joined bus, each faked on loopback speaking its protocol.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "output/devices/ether_dream.h"
+#include "output/devices/joined_controller_bus.h"
+#include "output/devices/simulated_controller_bus.h"
+#include "output/drawing_player.h"
+#include "output/fake_dacs.h"
+
+namespace daved {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using testing::FakeEtherDream;
+
+std::unique_ptr<DacFinder> EtherDreamAt(uint16_t port) {
+  const sockaddr_in address = *ResolveIpv4("127.0.0.1", port);
+  return std::make_unique<FixedDac>(FoundDac{"etherdream:test", "EtherDream-test", [address] {
+                                               return std::make_unique<EtherDreamLink>(address);
+                                             }});
+}
+
+std::unique_ptr<JoinedControllerBus> BusOf(std::unique_ptr<DacFinder> finder,
+                                           std::unique_ptr<ControllerBus> usb = nullptr) {
+  std::vector<std::unique_ptr<DacFinder>> finders;
+  finders.push_back(std::move(finder));
+  return std::make_unique<JoinedControllerBus>(std::move(usb), std::move(finders));
+}
+
+// Waits until `done` holds, for at most two seconds.
+template <typename Done>
+bool Eventually(Done done) {
+  for (int i = 0; i < 200; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+TEST(EtherDreamTest, ItsBroadcastIsFoundAndNumberedAfterTheUsbControllers) {
+  FakeEtherDream dac;
+  const uint16_t port = testing::FreeUdpPort();
+  auto bus = BusOf(std::make_unique<EtherDreamFinder>(port, dac.port()),
+                   std::make_unique<SimulatedControllerBus>(SimulationOptions{.numbers = {0, 2}}));
+  EXPECT_EQ(bus->scan(), (std::vector<std::string>{"ezusb-0", "ezusb-1"}));
+  dac.Broadcast(port);
+  std::vector<std::string> found;
+  EXPECT_TRUE(Eventually([&] { return (found = bus->scan()).size() == 3; }));
+  EXPECT_EQ(found, (std::vector<std::string>{"ezusb-0", "ezusb-1", "ezusb-2"}));
+  EXPECT_EQ(bus->readableName("ezusb-2"), "EtherDream-00:04:a3:12:34:56");
+  EXPECT_EQ(bus->readableName("ezusb-0"), "");
+  // The DAC found by its broadcast plays through its TCP port.
+  EXPECT_TRUE(bus->write("ezusb-2", 2, Bytes{100, 150}));
+  EXPECT_TRUE(bus->write("ezusb-2", 2, Bytes{9, 0, 128, 128, 9, 0, 0, 255}));
+  EXPECT_EQ(dac.Commands(), (std::vector<std::string>{"p", "d 2", "b 24000"}));
+  // A new rate while it plays is queued and taken with the next point.
+  EXPECT_TRUE(bus->write("ezusb-2", 2, Bytes{100, 100}));
+  EXPECT_TRUE(bus->write("ezusb-2", 2, Bytes{9, 0, 128, 128, 9, 0, 0, 255}));
+  EXPECT_EQ(dac.Commands(), (std::vector<std::string>{"p", "d 2", "b 24000", "q 30000", "d 2"}));
+  EXPECT_EQ(dac.RateChanges(), 1);
+}
+
+TEST(EtherDreamTest, ADrawingPlaysAsPointsAndStopEndsTheStream) {
+  FakeEtherDream dac;
+  auto bus = BusOf(EtherDreamAt(dac.port()));
+  OutputSettings settings;
+  settings.scan_speed = 150;  // 24,000 points a second
+  settings.red_depth = 50;
+  OutputFlags flags;
+  OutputTargets targets;
+  targets.SetCurrentController(bus->scan().at(0));
+  const Drawing drawing = {{{10, 250, kVertex, 2, 0, 0}, {128, 128, kLinePoint, 1, 0, 1}}};
+  DrawingPlayer player({settings, flags, targets, *bus}, drawing);
+  player.start();
+  ASSERT_TRUE(player.runPass());
+  ASSERT_TRUE(player.runPass());
+  player.finish();
+  // The drawing player asks for speed 0: 60,000 points a second, capped at 30,000.
+  EXPECT_EQ(dac.Commands(), (std::vector<std::string>{"p", "d 2", "b 30000", "d 2", "s"}));
+  // Colour 2 (red at half depth) at 255 - 10, 255 - 250; then a blank point at the centre.
+  const DacPoint red{int16_t((128 - 245) * 256), int16_t((5 - 128) * 256), 32767, 0, 0};
+  const std::vector<DacPoint> points = dac.Points();
+  ASSERT_EQ(points.size(), 4u);
+  EXPECT_EQ(points[0], red);
+  EXPECT_EQ(points[1], (DacPoint{256, -256, 0, 0, 0}));
+  EXPECT_EQ(points[2], red);
+}
+
+TEST(EtherDreamTest, ALinkCutMidPlayFailsQuietlyAndComesBackWithAFreshStream) {
+  FakeEtherDream dac;
+  auto bus = BusOf(EtherDreamAt(dac.port()));
+  const std::string device = bus->scan().at(0);
+  const Bytes frame{15, 0, 100, 100, 15, 0, 150, 150};
+  EXPECT_TRUE(bus->write(device, 2, frame));
+  dac.CutLink();
+  // Written on a closed link, or refused while it reconnects: never an error a user sees.
+  EXPECT_TRUE(Eventually([&] { return !bus->write(device, 2, frame); }));
+  dac.SetEmergencyStop();
+  EXPECT_TRUE(Eventually([&] { return bus->write(device, 2, frame); }));
+  const std::vector<std::string> commands = dac.Commands();
+  ASSERT_GE(commands.size(), 6u) << ::testing::PrintToString(commands);
+  EXPECT_EQ(std::vector<std::string>(commands.end() - 4, commands.end()),
+            (std::vector<std::string>{"c", "p", "d 2", "b 30000"}))
+      << ::testing::PrintToString(commands);
+}
+
+TEST(EtherDreamTest, TheBufferPacesThePlayerAtTheDacsRate) {
+  FakeEtherDream dac;
+  auto bus = BusOf(EtherDreamAt(dac.port()));
+  const std::string device = bus->scan().at(0);
+  ASSERT_TRUE(bus->write(device, 2, Bytes{100, 0}));  // 30,000 points a second
+  Bytes frame;
+  for (int i = 0; i < 1000; ++i) frame.insert(frame.end(), {15, 0, uint8_t(i), uint8_t(i * 7)});
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 15; ++i) ASSERT_TRUE(bus->write(device, 2, frame));
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // 15,000 points at 30,000 a second, less what the buffer holds ahead (generous bounds).
+  EXPECT_GT(seconds, 0.3);
+  EXPECT_LT(seconds, 2.0);
+  EXPECT_EQ(dac.underruns(), 0u);
+  EXPECT_EQ(dac.Points().size(), 15000u);
+}
+
+TEST(EtherDreamTest, ADacThatNeverAnswersFailsTheWriteWithinItsLimit) {
+  // A listening socket that accepts but never replies.
+  Socket silent(::socket(AF_INET, SOCK_STREAM, 0));
+  sockaddr_in address = *ResolveIpv4("127.0.0.1", 0);
+  ASSERT_EQ(::bind(silent.fd(), reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ::listen(silent.fd(), 1);
+  socklen_t length = sizeof(address);
+  ::getsockname(silent.fd(), reinterpret_cast<sockaddr*>(&address), &length);
+  auto bus = BusOf(EtherDreamAt(ntohs(address.sin_port)));
+  const std::string device = bus->scan().at(0);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(bus->write(device, 2, Bytes{15, 0, 1, 1, 15, 0, 2, 2}));
+  EXPECT_FALSE(bus->write(device, 2, Bytes{15, 0, 1, 1, 15, 0, 2, 2}));  // not retried yet
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+}  // namespace
+}  // namespace daved
