@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "output/devices/ether_dream.h"
+#include "output/devices/idn_dac.h"
 #include "output/devices/joined_controller_bus.h"
 #include "output/devices/simulated_controller_bus.h"
 #include "output/drawing_player.h"
@@ -15,6 +16,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using testing::FakeEtherDream;
+using testing::FakeIdn;
 
 std::unique_ptr<DacFinder> EtherDreamAt(uint16_t port) {
   const sockaddr_in address = *ResolveIpv4("127.0.0.1", port);
@@ -139,6 +141,64 @@ TEST(EtherDreamTest, ADacThatNeverAnswersFailsTheWriteWithinItsLimit) {
   EXPECT_FALSE(bus->write(device, 2, Bytes{15, 0, 1, 1, 15, 0, 2, 2}));
   EXPECT_FALSE(bus->write(device, 2, Bytes{15, 0, 1, 1, 15, 0, 2, 2}));  // not retried yet
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST(IdnTest, AScanFindsTheUnitByItsHostName) {
+  FakeIdn unit("stage-left");
+  auto bus = BusOf(std::make_unique<IdnFinder>("127.0.0.1", unit.port()));
+  std::vector<std::string> found;
+  EXPECT_TRUE(Eventually([&] { return !(found = bus->scan()).empty(); }));
+  EXPECT_EQ(found, std::vector<std::string>{"ezusb-0"});
+  EXPECT_EQ(bus->readableName("ezusb-0"), "IDN-stage-left");
+  EXPECT_TRUE(bus->write("ezusb-0", 2, Bytes{9, 0, 128, 128, 0, 1, 0, 0}));
+  EXPECT_TRUE(Eventually([&] { return unit.Points().size() == 2; }));
+}
+
+TEST(IdnTest, TheStreamCarriesItsConfigurationTimestampsAndPointsAndEndsDark) {
+  FakeIdn unit;
+  const sockaddr_in address = *ResolveIpv4("127.0.0.1", unit.port());
+  auto bus = BusOf(std::make_unique<FixedDac>(
+      FoundDac{"idn:test", "IDN-test", [address] { return std::make_unique<IdnLink>(address); }}));
+  const std::string device = bus->scan().at(0);
+  ASSERT_TRUE(bus->write(device, 2, Bytes{0, 150}));  // 24,000 points a second
+  Bytes frame;
+  for (int i = 0; i < 400; ++i) frame.insert(frame.end(), {uint8_t(i % 2 ? 4 : 1), 0, 10, 20});
+  // 24 frames of 400 points: 0.4 s of drawing, in messages of at most 180 samples.
+  for (int i = 0; i < 24; ++i) ASSERT_TRUE(bus->write(device, 2, frame));
+  ASSERT_TRUE(bus->write(device, 2, kParkPacket));
+  ASSERT_TRUE(Eventually([&] {
+    const auto m = unit.Messages();
+    return !m.empty() && m.back().command == 0x44;
+  }));
+  const std::vector<FakeIdn::Message> messages = unit.Messages();
+  ASSERT_GE(messages.size(), 3u);
+  const FakeIdn::Message& first = messages.front();
+  EXPECT_TRUE(first.config);
+  EXPECT_EQ(first.service_mode, 1);
+  EXPECT_EQ(first.descriptors, (std::vector<uint16_t>{0x4200, 0x4010, 0x4210, 0x4010, 0x527E,
+                                                      0x5214, 0x51CC, 0x0000}));
+  EXPECT_EQ(first.points.size(), 180u);
+  EXPECT_EQ(first.duration, 7500u);  // 180 samples at 24,000 a second
+  EXPECT_EQ(first.points[0], (DacPoint{int16_t(118 * 256), int16_t(-108 * 256), 0, 0, 0}));
+  EXPECT_EQ(first.points[1], (DacPoint{int16_t(118 * 256), int16_t(-108 * 256), 0, 0xFFFF, 0}));
+  int configs = 0;
+  std::size_t points = 0;
+  for (std::size_t i = 0; i + 1 < messages.size(); ++i) {
+    configs += messages[i].config;
+    points += messages[i].points.size();
+    EXPECT_EQ(messages[i + 1].sequence, uint16_t(messages[i].sequence + 1));
+    // Each chunk starts where the one before ended.
+    if (messages[i + 1].command == 0x40) {
+      EXPECT_EQ(messages[i + 1].timestamp, messages[i].timestamp + messages[i].duration) << i;
+    }
+  }
+  EXPECT_EQ(points, 24u * 400 + 4);
+  // Sent over 0.4 s, with the configuration renewed every 250 ms.
+  EXPECT_GE(configs, 2);
+  EXPECT_LE(configs, 3);
+  // The park: dark samples at the centre, then the channel closed.
+  const FakeIdn::Message& dark = messages[messages.size() - 2];
+  EXPECT_EQ(dark.points, std::vector<DacPoint>(4, DacPoint{}));
 }
 
 }  // namespace
