@@ -127,20 +127,77 @@ TEST(EtherDreamTest, TheBufferPacesThePlayerAtTheDacsRate) {
   EXPECT_EQ(dac.Points().size(), 15000u);
 }
 
-TEST(EtherDreamTest, ADacThatNeverAnswersFailsTheWriteWithinItsLimit) {
-  // A listening socket that accepts but never replies.
-  Socket silent(::socket(AF_INET, SOCK_STREAM, 0));
-  sockaddr_in address = *ResolveIpv4("127.0.0.1", 0);
-  ASSERT_EQ(::bind(silent.fd(), reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-  ::listen(silent.fd(), 1);
-  socklen_t length = sizeof(address);
-  ::getsockname(silent.fd(), reinterpret_cast<sockaddr*>(&address), &length);
-  auto bus = BusOf(EtherDreamAt(ntohs(address.sin_port)));
-  const std::string device = bus->scan().at(0);
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(bus->write(device, 2, Bytes{15, 0, 1, 1, 15, 0, 2, 2}));
-  EXPECT_FALSE(bus->write(device, 2, Bytes{15, 0, 1, 1, 15, 0, 2, 2}));  // not retried yet
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+// A DAC that accepts the connection and then says `replies`, one after each thing it is sent
+// (nothing at all when `replies` is empty), on a thread of its own.
+class ScriptedDac {
+ public:
+  explicit ScriptedDac(std::vector<Bytes> replies)
+      : listener_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in address = *ResolveIpv4("127.0.0.1", 0);
+    ::bind(listener_.fd(), reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    ::listen(listener_.fd(), 1);
+    socklen_t length = sizeof(address);
+    ::getsockname(listener_.fd(), reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::jthread([this, replies](std::stop_token stop) {
+      Socket client;
+      while (!stop.stop_requested() && !client.open()) {
+        if (WaitReady(listener_.fd(), false, StopCheck::Clock::now() + std::chrono::milliseconds(20),
+                      {})) {
+          client = Socket(::accept(listener_.fd(), nullptr, nullptr));
+        }
+      }
+      for (const Bytes& reply : replies) {
+        if (!reply.empty()) ::send(client.fd(), reply.data(), reply.size(), MSG_NOSIGNAL);
+        std::array<uint8_t, 256> sink{};
+        while (!stop.stop_requested() &&
+               !WaitReady(client.fd(), false, StopCheck::Clock::now() + std::chrono::milliseconds(20), {})) {
+        }
+        if (::recv(client.fd(), sink.data(), sink.size(), 0) <= 0) return;
+      }
+      while (!stop.stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+  }
+  uint16_t port() const { return port_; }
+
+ private:
+  Socket listener_;
+  uint16_t port_ = 0;
+  std::jthread thread_;
+};
+
+// A reply: response byte, the command it answers, a status of an idle, ready DAC.
+Bytes Reply(uint8_t response, uint8_t command) {
+  Bytes reply(22, 0);
+  reply[0] = response;
+  reply[1] = command;
+  return reply;
+}
+
+TEST(EtherDreamTest, SilentTruncatedOrWrongRepliesFailQuicklyWithAMessageForTheUser) {
+  struct Case {
+    std::vector<Bytes> replies;
+    std::string problem;
+  };
+  const Bytes truncated(10, 'a');
+  for (const Case& c : {Case{{}, "EtherDream-test: non risponde"},
+                        Case{{Reply('a', '?'), truncated},
+                             "EtherDream-test: nessuna risposta o risposta troncata"},
+                        Case{{Reply('a', '?'), Reply('a', 'x')},
+                             "EtherDream-test: risposta non valida"},
+                        Case{{Reply('a', '?'), Reply('I', 'p'), Reply('I', 'p')},
+                             "EtherDream-test: ha rifiutato il comando 'p'"}}) {
+    ScriptedDac dac(c.replies);
+    auto bus = BusOf(EtherDreamAt(dac.port()));
+    const std::string device = bus->scan().at(0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(bus->write(device, 2, Bytes{15, 0, 1, 1, 15, 0, 2, 2}));
+    EXPECT_FALSE(bus->write(device, 2, Bytes{15, 0, 1, 1, 15, 0, 2, 2}));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // Told once, however often it fails.
+    EXPECT_EQ(bus->TakeProblems(), std::vector<std::string>{c.problem});
+    EXPECT_TRUE(bus->TakeProblems().empty());
+  }
 }
 
 TEST(IdnTest, AScanFindsTheUnitByItsHostName) {

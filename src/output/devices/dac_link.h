@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "output/controller_bus.h"
@@ -22,6 +23,18 @@ class DacLink {
   virtual bool Play(std::span<const DacPoint> points, int rate, const StopCheck& stop) = 0;
   // The DAC's own stop: the beam goes dark and the DAC waits for a fresh stream.
   virtual bool Stop() = 0;
+
+  // Why the last call failed, in words for the user (Italian); empty once taken.
+  std::string TakeProblem() { return std::exchange(problem_, {}); }
+
+ protected:
+  bool Fail(std::string problem) {
+    problem_ = std::move(problem);
+    return false;
+  }
+
+ private:
+  std::string problem_;
 };
 
 // A DAC a finder saw.

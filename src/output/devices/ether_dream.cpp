@@ -48,12 +48,12 @@ bool EtherDreamLink::Connect() {
   if (now - last_try_ < kRetryEvery && last_try_ != StopCheck::Clock::time_point{}) return false;
   last_try_ = now;
   socket_ = ConnectTcp(address_, kReplyLimit);
-  if (!socket_.open()) return false;
+  if (!socket_.open()) return Fail("non raggiungibile");
   // The DAC greets a new connection with a reply as to a ping.
   std::array<uint8_t, kReplySize> greeting{};
   if (!ReceiveExactly(socket_.fd(), greeting, StopCheck::Clock::now() + kReplyLimit, {})) {
     Drop();
-    return false;
+    return Fail("non risponde");
   }
   status_ = ParseStatus(greeting.data() + 2);
   status_at_ = StopCheck::Clock::now();
@@ -62,38 +62,43 @@ bool EtherDreamLink::Connect() {
   // A fresh stream: whatever the DAC was playing before the link was lost is ended.
   if (status_.playback != 0) {
     const uint8_t stop = 's';
-    if (!Command({&stop, 1}, {})) return false;
+    if (!Command({&stop, 1})) return false;
   }
   return true;
 }
 
-bool EtherDreamLink::Command(std::span<const uint8_t> bytes, const StopCheck& stop) {
+bool EtherDreamLink::Command(std::span<const uint8_t> bytes) {
   const auto deadline = StopCheck::Clock::now() + kReplyLimit;
   std::array<uint8_t, kReplySize> reply{};
-  if (!SendAll(socket_.fd(), bytes, deadline, stop) ||
-      !ReceiveExactly(socket_.fd(), reply, deadline, StopCheck())) {
+  // Never cut short by a stop: half a command would put the stream out of step.
+  if (!SendAll(socket_.fd(), bytes, deadline, StopCheck())) {
     Drop();
-    return false;
+    return Fail("collegamento perso");
+  }
+  if (!ReceiveExactly(socket_.fd(), reply, deadline, StopCheck())) {
+    Drop();
+    return Fail("nessuna risposta o risposta troncata");
   }
   if (reply[1] != bytes[0]) {  // a reply to another command: the stream is out of step
     Drop();
-    return false;
+    return Fail("risposta non valida");
   }
   reply_ = reply[0];
   status_ = ParseStatus(reply.data() + 2);
   status_at_ = StopCheck::Clock::now();
-  return reply_ == 'a';
+  if (reply_ == 'a') return true;
+  return Fail(std::string("ha rifiutato il comando '") + char(bytes[0]) + "'");
 }
 
-bool EtherDreamLink::Ready(const StopCheck& stop) {
+bool EtherDreamLink::Ready() {
   if (!socket_.open() && !Connect()) return false;
   if (status_.light_engine == 3) {
     const uint8_t clear = 'c';
-    if (!Command({&clear, 1}, stop)) return false;
+    if (!Command({&clear, 1})) return false;
   }
   if (status_.playback == 0) {
     const uint8_t prepare = 'p';
-    if (!Command({&prepare, 1}, stop)) return false;
+    if (!Command({&prepare, 1})) return false;
     rate_ = 0;
   }
   return true;
@@ -112,12 +117,12 @@ int EtherDreamLink::Target(int rate) const {
 }
 
 bool EtherDreamLink::Play(std::span<const DacPoint> points, int rate, const StopCheck& stop) {
-  if (!Ready(stop)) return false;
+  if (!Ready()) return false;
   if (status_.playback == 2 && rate != rate_) {
     message_.clear();
     message_.push_back('q');
     Put32(message_, uint32_t(rate));
-    if (!Command(message_, stop)) return false;
+    if (!Command(message_)) return false;
     rate_ = rate;
     rate_queued_ = true;
   }
@@ -146,14 +151,14 @@ bool EtherDreamLink::Play(std::span<const DacPoint> points, int rate, const Stop
       Put16(message_, 0);
       Put16(message_, 0);
     }
-    if (!Command(message_, StopCheck())) return false;  // a data command is never cut
+    if (!Command(message_)) return false;
     rate_queued_ = false;
     if (status_.playback != 2) {
       message_.clear();
       message_.push_back('b');
       Put16(message_, 0);
       Put32(message_, uint32_t(rate));
-      if (!Command(message_, StopCheck())) return false;
+      if (!Command(message_)) return false;
       rate_ = rate;
     }
     return true;
@@ -161,9 +166,9 @@ bool EtherDreamLink::Play(std::span<const DacPoint> points, int rate, const Stop
 }
 
 bool EtherDreamLink::Stop() {
-  if (!socket_.open()) return false;
+  if (!socket_.open()) return Fail("non collegato");
   const uint8_t stop = 's';
-  return Command({&stop, 1}, StopCheck());
+  return Command({&stop, 1});
 }
 
 EtherDreamFinder::EtherDreamFinder(uint16_t broadcast_port, uint16_t tcp_port)

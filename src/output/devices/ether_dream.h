@@ -34,7 +34,8 @@ class EtherDreamLink : public DacLink {
   bool Stop() override;
 
   // How long a reply may take before the link counts as lost.
-  static constexpr auto kReplyLimit = std::chrono::milliseconds(500);
+  // On a local network a reply takes milliseconds; this bounds what a silent DAC can hold up.
+  static constexpr auto kReplyLimit = std::chrono::milliseconds(250);
   // A lost DAC is tried again at most this often, so a player does not wait on it each packet.
   static constexpr auto kRetryEvery = std::chrono::seconds(1);
 
@@ -42,9 +43,9 @@ class EtherDreamLink : public DacLink {
   bool Connect();
   void Drop() { socket_.Close(); }
   // Sends one command and reads its reply; false when the link is lost or the DAC refused it.
-  bool Command(std::span<const uint8_t> bytes, const StopCheck& stop);
+  bool Command(std::span<const uint8_t> bytes);
   // Makes the DAC ready for data: clears an emergency stop, prepares an idle stream.
-  bool Ready(const StopCheck& stop);
+  bool Ready();
   // The points the DAC holds now, from the last reply and the time since.
   int Fullness() const;
   int Target(int rate) const;

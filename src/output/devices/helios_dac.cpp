@@ -122,24 +122,27 @@ class HeliosLink : public DacLink {
       // The DAC takes a frame when it says it is ready: while it draws the one before, the
       // player waits here, so the DAC paces it.
       for (;;) {
-        if (!d.Present()) return false;
+        if (!d.Present()) return Fail("scollegato");
         std::array<uint8_t, 32> reply{};
-        if (!d.Ask(kStatus, reply) || reply[0] != (kStatus | 0x80)) return false;
+        if (!d.Ask(kStatus, reply)) return Fail("non risponde");
+        if (reply[0] != (kStatus | 0x80)) return Fail("risposta non valida");
         if (reply[1] == 1) break;
         if (!stop.SleepUntil(StopCheck::Clock::now() + std::chrono::milliseconds(1))) return false;
       }
       bytes_ = HeliosFrame(frame, rate);
       int done = 0;
       const unsigned timeout = 8 + unsigned(bytes_.size() >> 5);
-      return d.Check(libusb_bulk_transfer(d.handle, kFrameOut, bytes_.data(), int(bytes_.size()),
-                                          &done, timeout)) &&
-             done == int(bytes_.size());
+      const bool sent = d.Check(libusb_bulk_transfer(d.handle, kFrameOut, bytes_.data(),
+                                                     int(bytes_.size()), &done, timeout)) &&
+                        done == int(bytes_.size());
+      return sent || Fail("fotogramma non accettato");
     });
   }
 
   bool Stop() override {
     std::lock_guard lock(device_->mutex);
-    return device_->Present() && device_->Command(kStop);
+    if (!device_->Present()) return Fail("scollegato");
+    return device_->Command(kStop) || Fail("non risponde");
   }
 
  private:

@@ -43,14 +43,15 @@ IdnLink::IdnLink(sockaddr_in address) : address_(address) {}
 bool IdnLink::SendDatagram(uint8_t command, std::span<const uint8_t> body) {
   if (!socket_.open()) {
     socket_ = BindUdp(0);
-    if (!socket_.open()) return false;
+    if (!socket_.open()) return Fail("nessun socket di rete");
   }
   std::vector<uint8_t> datagram{command, 0, uint8_t(sequence_ >> 8), uint8_t(sequence_)};
   ++sequence_;
   datagram.insert(datagram.end(), body.begin(), body.end());
-  return ::sendto(socket_.fd(), datagram.data(), datagram.size(), 0,
-                  reinterpret_cast<const sockaddr*>(&address_),
-                  sizeof(address_)) == ssize_t(datagram.size());
+  const bool sent = ::sendto(socket_.fd(), datagram.data(), datagram.size(), 0,
+                             reinterpret_cast<const sockaddr*>(&address_),
+                             sizeof(address_)) == ssize_t(datagram.size());
+  return sent || Fail("invio non riuscito (rete non raggiungibile?)");
 }
 
 bool IdnLink::SendMessage(std::span<const DacPoint> samples, int rate) {

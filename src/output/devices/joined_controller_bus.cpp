@@ -13,6 +13,7 @@ struct JoinedControllerBus::Dac {
   int max_rate = kDefaultDacMaxRate;
   int rate = kDefaultDacMaxRate;  // until a settings packet says otherwise
   std::vector<DacPoint> points;   // reused from packet to packet
+  std::string last_problem;       // told to the user already
 
   DacLink& Link() {
     if (!link) link = open();
@@ -117,11 +118,11 @@ bool JoinedControllerBus::write(const std::string& device, int pipe,
     case PacketKind::ColourSettings:
       return true;  // the levels come through setColourScale
     case PacketKind::Park:
-      return dac.Link().Stop();
+      return Noted(dac, dac.Link().Stop());
     case PacketKind::Data:
       dac.points.clear();
       AppendDacPoints(bytes, levels, dac.points);
-      return dac.Link().Play(dac.points, dac.rate, stop);
+      return Noted(dac, dac.Link().Play(dac.points, dac.rate, stop));
     case PacketKind::Unknown:
       break;
   }
@@ -140,7 +141,24 @@ bool JoinedControllerBus::reset(const std::string& device) {
   if (!entry) return false;
   if (!entry->dac) return usb_->reset(entry->inner);
   std::lock_guard lock(entry->dac->mutex);
-  return entry->dac->Link().Stop();
+  return Noted(*entry->dac, entry->dac->Link().Stop());
+}
+
+bool JoinedControllerBus::Noted(Dac& dac, bool ok) {
+  std::string problem = dac.Link().TakeProblem();
+  if (ok) {
+    dac.last_problem.clear();
+  } else if (!problem.empty() && problem != dac.last_problem) {
+    dac.last_problem = problem;
+    std::lock_guard lock(mutex_);
+    problems_.push_back(dac.readable + ": " + problem);
+  }
+  return ok;
+}
+
+std::vector<std::string> JoinedControllerBus::TakeProblems() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(problems_, {});
 }
 
 void JoinedControllerBus::setColourScale(const ColourScale& scale) {

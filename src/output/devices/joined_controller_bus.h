@@ -41,6 +41,11 @@ class JoinedControllerBus : public ControllerBus {
   void setColourScale(const ColourScale& scale) override;
   std::string readableName(const std::string& device) const override;
 
+  // What went wrong with the DACs since the last call, one line each for the user
+  // ("EtherDream-...: non risponde"). A problem that repeats is told once, until the DAC
+  // plays again.
+  std::vector<std::string> TakeProblems();
+
  private:
   struct Dac;
   struct Entry {
@@ -57,6 +62,8 @@ class JoinedControllerBus : public ControllerBus {
   std::map<std::string, int> max_rates_;
   DeviceNumbering numbering_;
   DacLevels levels_;
+  bool Noted(Dac& dac, bool ok);
+  std::vector<std::string> problems_;  // guarded by mutex_
 };
 
 }  // namespace daved
