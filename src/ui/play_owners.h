@@ -49,6 +49,10 @@ class PlayOwners {
   // part of the program.
   void Stop(PlayerHost& players) const {
     players.Stop();
+    EndMusic();
+  }
+  // What every Stop and every play start does besides the player: the music ends.
+  void EndMusic() const {
     if (endMusic_) endMusic_();
   }
 

@@ -17,14 +17,18 @@
 #include "output/ui/laser_simulator_window.h"
 #include "output/ui/output_settings_window.h"
 #include "output/ui/play_window.h"
+#include "shows/devices/system_music_player.h"
 
 namespace daved {
 
 Program::Program(const StartupOptions& options, Dialogs& dialogs)
     : output_(std::make_unique<SharedOutput>(MakeBus(options))),
-      services_{*output_, dialogs, options.programFolder, config_, playOwners_},
+      music_(std::make_unique<SystemMusicPlayer>(output_->settings)),
+      services_{*output_, dialogs, options.programFolder, config_, playOwners_, *music_},
       selection_(output_->bus(), output_->targets) {
   QGuiApplication::setApplicationDisplayName("Daved");
+  // Every Stop of the output settings and play windows ends the music too.
+  playOwners_.RegisterEndMusic([this] { music_->Stop(); });
   const Status folders = PrepareProgramFolder(options.programFolder);
   CreateWindows();
   if (!folders.ok()) launcher().AddStartupMessage(QString::fromStdString(folders.error));
@@ -37,6 +41,7 @@ Program::Program(const StartupOptions& options, Dialogs& dialogs)
 
 Program::~Program() {
   output_->players().StopAndWait();
+  music_->Stop();
   while (!windows_.empty()) windows_.pop_back();
 }
 
@@ -88,6 +93,7 @@ void Program::CreateWindows() {
     playWindow->raise();
     playWindow->activateWindow();
   });
+  launcher->SetEndMusicProcess([this] { music_->Stop(); });
   launcher->SetWindows(windows());
   editor->SetWindows(windows());
 }

@@ -8,6 +8,7 @@
 
 #include "app/startup_options.h"
 #include "output/device_selection.h"
+#include "output/music_player.h"
 #include "output/shared_output.h"
 #include "ui/dialogs.h"
 #include "ui/play_owners.h"
@@ -34,6 +35,7 @@ class Program {
   bool simulatedStandIn() const { return output_->bus().standingIn(); }
   DeviceSelection& selection() { return selection_; }
   std::vector<std::string>& config() { return config_; }
+  MusicPlayer& music() { return *music_; }
 
   // The windows in creation order; each one's objectName is its class name.
   std::vector<QWidget*> windows() const;
@@ -48,6 +50,7 @@ class Program {
   std::unique_ptr<SharedOutput> output_;
   std::vector<std::string> config_;
   PlayOwners playOwners_;
+  std::unique_ptr<MusicPlayer> music_;
   WindowServices services_;
   DeviceSelection selection_;
   std::vector<std::unique_ptr<QWidget>> windows_;

@@ -1,0 +1,54 @@
+#pragma once
+// The music that plays beside a segment or a show. The program has one player, used from the
+// main thread only: windows start it when a play starts and end it on every Stop, on every new
+// play and when the program closes; a show's clock reads its position. A segment that ends by
+// itself leaves its music playing.
+
+#include <chrono>
+#include <filesystem>
+
+#include "formats/status.h"
+
+namespace daved {
+
+// What the user reads when no player can play music on this computer.
+inline constexpr char kMusicPlayerMissing[] = "Lettore multimediale non trovato";
+// What the user reads when the named music file is not there.
+inline constexpr char kMusicFileMissing[] = "File musicale non trovato";
+
+class MusicPlayer {
+ public:
+  virtual ~MusicPlayer() = default;
+
+  // Ends what plays, then plays `file` from `from`. An error when the file is missing or nothing
+  // can play it: the music then stays silent, and the play it goes with goes on without it.
+  virtual Status Play(const std::filesystem::path& file, std::chrono::milliseconds from = {}) = 0;
+  // Ends the music at once; nothing happens when none plays.
+  virtual void Stop() = 0;
+  // False after Stop, after the end of the file and after the player program exited.
+  virtual bool playing() const = 0;
+  // How far the music has played, the clock a show follows; 0 when none plays.
+  virtual std::chrono::milliseconds position() const = 0;
+  // Whether anything here can play music: a player program, or an audio backend.
+  virtual bool CanPlay() const = 0;
+};
+
+// Plays nothing: the music of windows made without a player (tools, tests).
+class SilentMusicPlayer final : public MusicPlayer {
+ public:
+  Status Play(const std::filesystem::path&, std::chrono::milliseconds) override {
+    return Status::Failed(kMusicPlayerMissing);
+  }
+  void Stop() override {}
+  bool playing() const override { return false; }
+  std::chrono::milliseconds position() const override { return {}; }
+  bool CanPlay() const override { return false; }
+};
+
+// One silent player for everything made without music.
+inline MusicPlayer& NoMusicPlayer() {
+  static SilentMusicPlayer silent;
+  return silent;
+}
+
+}  // namespace daved

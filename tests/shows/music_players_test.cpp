@@ -1,0 +1,162 @@
+// The music players: a program of the user's choice run with the file as one argument, and the
+// embedded player on whatever audio output this machine has.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <chrono>
+#include <fstream>
+
+#include "shows/devices/embedded_music_player.h"
+#include "shows/devices/program_music_player.h"
+#include "shows/devices/system_music_player.h"
+#include "fake_music_player.h"
+#include "test_support.h"
+
+namespace daved {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::FileBytes;
+using testing::TempFolder;
+
+// The embedded player's audio goes to ALSA's null device, never to a speaker: no sound server,
+// and an ALSA configuration whose default device discards what it is given. Set before the
+// audio backend starts.
+const bool kNullAudioSink = [] {
+  const std::filesystem::path config = std::filesystem::temp_directory_path() / "daved-null-sink.conf";
+  std::ofstream(config) << "pcm.!default { type null }\n";
+  qputenv("ALSA_CONFIG_PATH", config.string().c_str());
+  qputenv("PULSE_SERVER", "unix:/nonexistent");
+  return true;
+}();
+
+void WriteFile(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::filesystem::path WritePlayerScript(const TempFolder& folder, bool stubborn = false) {
+  return testing::WriteMusicPlayerScript(folder.path(), stubborn);
+}
+
+// What the stand-in wrote after its process id: argument count, first argument, folder.
+std::string StartedWith(const std::filesystem::path& program) {
+  const std::string args = FileBytes(program.string() + ".args");
+  const std::size_t line = args.find('\n');
+  return line == std::string::npos ? std::string() : args.substr(line + 1);
+}
+
+TEST(ProgramMusicPlayer, RunsTheProgramInItsFolderWithTheFileAsOneArgument) {
+  TempFolder folder;
+  const std::filesystem::path program = WritePlayerScript(folder);
+  const std::filesystem::path music = folder / "la mia canzone.mp3";
+  WriteFile(music, "ID3");
+  ProgramMusicPlayer player(program);
+  ASSERT_TRUE(player.CanPlay());
+  ASSERT_TRUE(player.Play(music, 2000ms).ok());
+  EXPECT_TRUE(player.playing());
+  QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(program.string() + ".args"), 5000);
+  EXPECT_EQ(StartedWith(program), "1\n" + music.string() + "\n" + folder.path().string() + "\n");
+  EXPECT_GE(player.position(), 2000ms) << "the clock counts on from the start position";
+
+  player.Stop();
+  EXPECT_FALSE(player.playing());
+  EXPECT_EQ(player.position(), 0ms);
+}
+
+TEST(ProgramMusicPlayer, StopEndsAProgramThatIgnoresTheRequestToEnd) {
+  TempFolder folder;
+  const std::filesystem::path program = WritePlayerScript(folder, true);
+  WriteFile(folder / "a.wav", "RIFF");
+  ProgramMusicPlayer player(program);
+  ASSERT_TRUE(player.Play(folder / "a.wav").ok());
+  QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(program.string() + ".args"), 5000);
+  player.Stop();
+  EXPECT_FALSE(player.playing());
+}
+
+TEST(ProgramMusicPlayer, AMissingProgramOrFilePlaysNothingAndSaysWhy) {
+  TempFolder folder;
+  const std::filesystem::path program = WritePlayerScript(folder);
+  WriteFile(folder / "a.wav", "RIFF");
+
+  ProgramMusicPlayer missing(folder / "nessuno");
+  EXPECT_FALSE(missing.CanPlay());
+  EXPECT_EQ(missing.Play(folder / "a.wav").error, kMusicPlayerMissing);
+  EXPECT_FALSE(missing.playing());
+
+  ProgramMusicPlayer player(program);
+  EXPECT_EQ(player.Play(folder / "b.wav").error, kMusicFileMissing);
+  EXPECT_FALSE(player.playing());
+  EXPECT_FALSE(std::filesystem::exists(program.string() + ".args"));
+}
+
+TEST(SystemMusicPlayer, ThePathOfTheOutputSettingsCountsOnlyWhenItNamesAnExecutable) {
+  TempFolder folder;
+  const std::filesystem::path program = WritePlayerScript(folder);
+  WriteFile(folder / "testo.txt", "not a program");
+  WriteFile(folder / "a.wav", "RIFF");
+  struct Case {
+    std::filesystem::path path;
+    bool executable;
+  } cases[] = {{"", false},
+               {folder / "nessuno", false},
+               {folder.path(), false},
+               {folder / "testo.txt", false},
+               {program, true}};
+  for (const Case& c : cases) EXPECT_EQ(NamesExecutable(c.path), c.executable) << c.path;
+
+  OutputSettings settings;
+  settings.set_media_player_path(program.string());
+  SystemMusicPlayer player(settings);
+  EXPECT_TRUE(player.CanPlay());
+  ASSERT_TRUE(player.Play(folder / "a.wav").ok());
+  QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(program.string() + ".args"), 5000);
+  EXPECT_TRUE(player.playing());
+  player.Stop();
+  EXPECT_FALSE(player.playing());
+}
+
+// One second of a quiet 440 Hz tone, 8 kHz mono 16-bit.
+void WriteWav(const std::filesystem::path& path) {
+  const uint32_t rate = 8000, samples = rate;
+  std::string bytes;
+  const auto put = [&](uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(char((value >> (8 * i)) & 0xFF));
+  };
+  bytes += "RIFF";
+  put(36 + samples * 2, 4);
+  bytes += "WAVEfmt ";
+  put(16, 4);
+  put(1, 2);  // PCM
+  put(1, 2);  // mono
+  put(rate, 4);
+  put(rate * 2, 4);
+  put(2, 2);
+  put(16, 2);
+  bytes += "data";
+  put(samples * 2, 4);
+  for (uint32_t i = 0; i < samples; ++i) put(uint16_t(int16_t(((i * 440 / rate) % 2) ? 500 : -500)), 2);
+  WriteFile(path, bytes);
+}
+
+TEST(EmbeddedMusicPlayer, PlaysAShortWaveAndStops) {
+  EmbeddedMusicPlayer player;
+  if (!player.CanPlay()) GTEST_SKIP() << "Qt Multimedia has no backend on this machine";
+  TempFolder folder;
+  WriteWav(folder / "tono.wav");
+  ASSERT_TRUE(player.Play(folder / "tono.wav").ok());
+  QTRY_VERIFY_WITH_TIMEOUT(player.position() > 100ms, 5000);
+  EXPECT_TRUE(player.playing());
+  player.Stop();
+  EXPECT_FALSE(player.playing());
+  EXPECT_EQ(player.position(), 0ms);
+
+  ASSERT_TRUE(player.Play(folder / "tono.wav", 600ms).ok());
+  QTRY_VERIFY_WITH_TIMEOUT(player.position() >= 600ms, 5000);
+  EXPECT_EQ(player.Play(folder / "nessuno.wav").error, kMusicFileMissing);
+  EXPECT_FALSE(player.playing()) << "a new play ends the old one first";
+}
+
+}  // namespace
+}  // namespace daved
