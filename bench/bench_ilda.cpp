@@ -1,10 +1,18 @@
-// ILDA reading and writing on a 40 MB file: 5,000 frames of 1,000 points. Times are wall
+// ILDA reading and writing on 40 MB files: 5,000 frames of 1,000 points. Times are wall
 // clock: page faults and the disk are part of what a user waits for.
+//
+// The reading benchmarks run on two files of the same frames, one in format 0 (colour indices)
+// and one in format 5 (true colour), whose colour changes every 50 points. With
+// DAVED_ILDA_PEER naming the ilda_peer program (bench/ilda_peer), the public reader it wraps
+// reads the same two files in the same run (BM_Peer*), for a side-by-side figure.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "formats/file_io.h"
@@ -15,6 +23,7 @@ namespace {
 
 constexpr int kFrames = 5000;
 constexpr int kPointsPerFrame = 1000;
+constexpr int kPointsPerColour = 50;
 constexpr int64_t kPoints = int64_t(kFrames) * kPointsPerFrame;
 
 TILDAimage MakeImage() {
@@ -36,22 +45,66 @@ const TILDAimage& Image() {
   return image;
 }
 
-// The file every reading benchmark loads, written once and removed at exit.
-struct BenchFile {
-  std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("daved-bench-" + std::to_string(getpid()) + ".ild");
-  std::string bytes = EncodeIlda(Image());
-  BenchFile() { WriteFileAtomically(path, bytes); }
-  ~BenchFile() { std::filesystem::remove(path); }
-};
-
-const BenchFile& File() {
-  static const BenchFile file;
-  return file;
+void PutWord(std::string& out, int value) {
+  out += char(value >> 8 & 0xFF);
+  out += char(value & 0xFF);
 }
 
-std::span<const uint8_t> Bytes() {
-  const std::string& bytes = File().bytes;
+// The reading benchmarks' file: format 0 or 5, every frame ending on a point with the last bit,
+// then the end header. Colours change every 50 points; a true-colour file runs through 4,096
+// colours spread over the whole cube, as many as a rich show file holds.
+std::string MakeFile(int format) {
+  std::string out;
+  out.reserve(std::size_t(kFrames) * (32 + 8 * kPointsPerFrame) + 32);
+  for (int f = 0; f < kFrames; ++f) {
+    out += "ILDA";
+    out += std::string(3, '\0');
+    out += char(format);
+    out += "Frame   Company ";
+    PutWord(out, kPointsPerFrame);
+    PutWord(out, f);
+    PutWord(out, kFrames);
+    out += std::string(2, '\0');
+    for (int i = 0; i < kPointsPerFrame; ++i) {
+      PutWord(out, ((i * 7 + f) % 256 - 128) * 256 + i % 256);
+      PutWord(out, ((i * 13 + f * 3) % 256 - 128) * 256);
+      if (format == 0) PutWord(out, 0);
+      out += char((i % 10 == 0 ? 0x40 : 0) | (i + 1 == kPointsPerFrame ? 0x80 : 0));
+      const unsigned change = unsigned(f * (kPointsPerFrame / kPointsPerColour) + i / kPointsPerColour);
+      if (format == 0) {
+        out += char(change % 256);
+      } else {
+        const unsigned colour = (change % 4096) * 2654435761u >> 8;  // blue, green, red
+        out += char(colour & 0xFF);
+        out += char(colour >> 8 & 0xFF);
+        out += char(colour >> 16 & 0xFF);
+      }
+    }
+  }
+  out += "ILDA";
+  out += std::string(28, '\0');
+  return out;
+}
+
+// One file of each format, written once and removed at exit.
+struct BenchFile {
+  explicit BenchFile(int format) : bytes(MakeFile(format)) {
+    path = std::filesystem::temp_directory_path() /
+           ("daved-bench-" + std::to_string(getpid()) + "-format" + std::to_string(format) + ".ild");
+    WriteFileAtomically(path, bytes);
+  }
+  ~BenchFile() { std::filesystem::remove(path); }
+  std::filesystem::path path;
+  std::string bytes;
+};
+
+const BenchFile& File(int format) {
+  static const BenchFile format0(0), format5(5);
+  return format == 0 ? format0 : format5;
+}
+
+std::span<const uint8_t> Bytes(int format) {
+  const std::string& bytes = File(format).bytes;
   return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
 }
 
@@ -74,7 +127,7 @@ bool Check(benchmark::State& state, const Status& status) {
 
 // The whole load as a window does it: read the file (from the page cache) into a new image.
 void BM_LoadIlda(benchmark::State& state) {
-  const auto& file = File();
+  const auto& file = File(int(state.range(0)));
   for (auto _ : state) {
     TILDAimage image;
     if (!Check(state, LoadIlda(file.path, image))) break;
@@ -82,11 +135,11 @@ void BM_LoadIlda(benchmark::State& state) {
   }
   Count(state, int64_t(file.bytes.size()));
 }
-BENCHMARK(BM_LoadIlda)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadIlda)->ArgName("format")->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
 
 // Only the parsing, from bytes already in memory into a new image.
 void BM_ParseIlda(benchmark::State& state) {
-  const auto bytes = Bytes();
+  const auto bytes = Bytes(int(state.range(0)));
   std::size_t heap = 0;
   for (auto _ : state) {
     const std::size_t before = HeapInUse();
@@ -98,12 +151,12 @@ void BM_ParseIlda(benchmark::State& state) {
   Count(state, int64_t(bytes.size()));
   state.counters["heap_bytes_per_point"] = double(heap) / double(kPoints);
 }
-BENCHMARK(BM_ParseIlda)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ParseIlda)->ArgName("format")->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
 
 // Parsing again into the same image: the memory it frees is mostly handed out again, so this
 // is the loop itself with little first-touch cost.
 void BM_ParseIldaIntoSameImage(benchmark::State& state) {
-  const auto bytes = Bytes();
+  const auto bytes = Bytes(0);
   TILDAimage image;
   for (auto _ : state) {
     if (!Check(state, ParseIlda(bytes, image))) break;
@@ -128,7 +181,7 @@ BENCHMARK(BM_EncodeIlda)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Encoding plus the safe write (temporary file, sync, rename) to the disk.
 void BM_SaveIlda(benchmark::State& state) {
   const TILDAimage& image = Image();
-  const auto path = File().path.string() + ".saved";
+  const auto path = File(0).path.string() + ".saved";
   for (auto _ : state) {
     if (!Check(state, SaveIlda(path, image))) break;
   }
@@ -136,6 +189,40 @@ void BM_SaveIlda(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_SaveIlda)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peer reader on the same file: `ilda_peer load|parse FILE` reads it ten times after a
+// first read and prints the median CPU seconds of one read and the points it read. Run with
+// --benchmark_repetitions=5 and compare the medians: the machine may be shared, so both sides
+// are CPU time.
+void BM_PeerIlda(benchmark::State& state, const char* way) {
+  const char* peer = std::getenv("DAVED_ILDA_PEER");
+  if (peer == nullptr) {
+    state.SkipWithError("DAVED_ILDA_PEER does not name the ilda_peer program");
+    return;
+  }
+  const auto& file = File(int(state.range(0)));
+  const std::string command =
+      std::string(peer) + " " + way + " '" + file.path.string() + "'";
+  for (auto _ : state) {
+    std::unique_ptr<FILE, int (*)(FILE*)> out(popen(command.c_str(), "r"), pclose);
+    double seconds = 0;
+    long long points = 0;
+    if (!out || std::fscanf(out.get(), "%lf %lld", &seconds, &points) != 2 || seconds <= 0) {
+      state.SkipWithError(("no time from: " + command).c_str());
+      return;
+    }
+    if (points != kPoints) {
+      state.SkipWithError(("the peer read " + std::to_string(points) + " points").c_str());
+      return;
+    }
+    state.SetIterationTime(seconds);
+  }
+  Count(state, int64_t(file.bytes.size()));
+}
+BENCHMARK_CAPTURE(BM_PeerIlda, Load, "load")
+    ->ArgName("format")->Arg(0)->Arg(5)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeerIlda, Parse, "parse")
+    ->ArgName("format")->Arg(0)->Arg(5)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace daved

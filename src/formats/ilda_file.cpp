@@ -1,10 +1,20 @@
 #include "formats/ilda_file.h"
 
+#include <endian.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <new>
 #include <string_view>
+#include <vector>
 
 #include "formats/file_io.h"
 #include "formats/ilda_sections.h"
@@ -36,21 +46,70 @@ std::string NameAt(const uint8_t* at) {
 uint8_t BlankOf(uint8_t status) { return (status & kBlankBit) ? 1 : 0; }
 
 // True-colour points take the nearest table entry. Neighbouring points mostly share a colour,
-// so the last answer is kept instead of searching the table for every point.
+// so the last answer is kept; other colours are looked up among those met before, so the
+// table is searched once per distinct colour, not once per change of colour.
 class NearestColour {
  public:
-  uint8_t operator()(uint8_t red, uint8_t green, uint8_t blue) {
-    const Rgb colour{red, green, blue};
-    if (!(colour == last_)) {
-      last_ = colour;
-      index_ = NearestPaletteIndex(colour);
-    }
-    return index_;
+  // `status` points at a record's status byte, which blue, green and red follow.
+  uint8_t operator()(const uint8_t* status) {
+    // One load for all four bytes; the status byte falls out at the shift: 0xRRGGBB.
+    uint32_t bytes;
+    std::memcpy(&bytes, status, 4);
+    const uint32_t key = kFilled | le32toh(bytes) >> 8;
+    if (key != last_.key) last_ = Lookup(key);
+    return last_.index;
   }
 
  private:
-  Rgb last_{};
-  uint8_t index_ = NearestPaletteIndex(Rgb{});
+  struct Slot {
+    uint32_t key = 0;  // kFilled and the colour as 0xRRGGBB; 0 for an empty slot
+    uint8_t index = 0;
+  };
+  static constexpr uint32_t kFilled = 1u << 24;
+  static constexpr std::size_t kFirstSlots = 1024;
+  // A file of more distinct colours than this starts the memory over instead of growing it.
+  static constexpr std::size_t kMostColours = std::size_t(1) << 16;
+
+  // Open addressing with linear probing, at most half full. Kept out of line so that the
+  // per-point path stays small enough to be inlined into the record loop.
+  [[gnu::noinline]] Slot Lookup(uint32_t key) {
+    if (2 * used_ >= slots_.size()) Grow();
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = Hash(key) & mask;
+    while (slots_[i].key != key && slots_[i].key != 0) i = (i + 1) & mask;
+    if (slots_[i].key == 0) {
+      const Rgb colour{uint8_t(key >> 16), uint8_t(key >> 8), uint8_t(key)};
+      slots_[i] = {key, NearestPaletteIndex(colour)};
+      ++used_;
+    }
+    return slots_[i];
+  }
+
+  // Fibonacci hashing: the high bits of the product, as many as the table needs.
+  std::size_t Hash(uint32_t key) const { return std::size_t(key * 2654435761u >> shift_); }
+
+  void Grow() {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    used_ = 0;
+    const bool startOver = old.empty() || old.size() >= 2 * kMostColours;
+    slots_.resize(startOver ? kFirstSlots : 2 * old.size());
+    shift_ = 32 - std::countr_zero(slots_.size());
+    if (startOver) return;
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.key == 0) continue;
+      std::size_t i = Hash(slot.key) & mask;
+      while (slots_[i].key != 0) i = (i + 1) & mask;
+      slots_[i] = slot;
+      ++used_;
+    }
+  }
+
+  Slot last_{kFilled, NearestPaletteIndex(Rgb{})};  // black
+  std::vector<Slot> slots_;  // made at the first lookup
+  std::size_t used_ = 0;
+  int shift_ = 32;
 };
 
 // Record layouts of the frame formats: X, Y, [Z,] status, then a colour index (0, 1) or
@@ -71,7 +130,7 @@ struct Format4 {
   static constexpr std::size_t kSize = 10;
   NearestColour& nearest;
   Point operator()(const uint8_t* r) const {
-    const uint8_t colour = nearest(r[9], r[8], r[7]);
+    const uint8_t colour = nearest(r + 6);
     return {HighByte(r), HighByte(r + 2), HighByte(r + 4), colour, kStateNormal, BlankOf(r[6])};
   }
 };
@@ -79,32 +138,106 @@ struct Format5 {
   static constexpr std::size_t kSize = 8;
   NearestColour& nearest;
   Point operator()(const uint8_t* r) const {
-    const uint8_t colour = nearest(r[7], r[6], r[5]);
+    const uint8_t colour = nearest(r + 4);
     return {HighByte(r), HighByte(r + 2), 0, colour, kStateNormal, BlankOf(r[4])};
   }
 };
 
+// Walks records as points, so a frame's list is built in one pass: no zeroing first and no
+// capacity check per point.
 template <typename Decode>
-void AppendPoints(const uint8_t* records, std::size_t count, Decode decode,
-                  std::vector<Point>& points) {
-  points.reserve(count);
-  for (std::size_t i = 0; i < count; ++i, records += Decode::kSize) {
-    points.push_back(decode(records));
+class RecordIterator {
+ public:
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = Point;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const Point*;
+  using reference = Point;
+
+  RecordIterator() = default;
+  RecordIterator(const uint8_t* at, const Decode* decode) : at_(at), decode_(decode) {}
+  Point operator*() const { return (*decode_)(at_); }
+  RecordIterator& operator++() {
+    at_ += Decode::kSize;
+    return *this;
   }
+  RecordIterator operator++(int) {
+    RecordIterator before = *this;
+    ++*this;
+    return before;
+  }
+  friend bool operator==(const RecordIterator& a, const RecordIterator& b) { return a.at_ == b.at_; }
+
+ private:
+  const uint8_t* at_ = nullptr;
+  const Decode* decode_ = nullptr;
+};
+
+template <typename Decode>
+void ReadPoints(const uint8_t* records, std::size_t count, const Decode& decode,
+                std::vector<Point>& points) {
+  points.assign(RecordIterator<Decode>(records, &decode),
+                RecordIterator<Decode>(records + count * Decode::kSize, &decode));
 }
+
+// Where the sections come from: bytes already in memory, or a file read in large blocks into
+// one buffer that is used over and over, so a file is never copied whole before it is parsed.
+class ByteSource {
+ public:
+  explicit ByteSource(std::span<const uint8_t> data) : data_(data) {}
+  explicit ByteSource(int fd) : fd_(fd), buffer_(kBlock), data_(buffer_.data(), 0) {}
+
+  // Makes at least `n` bytes from the current position available, or all that is left when
+  // the data ends first. False when reading the file failed; error() says why.
+  bool Want(std::size_t n) {
+    if (fd_ < 0 || data_.size() >= n || ended_) return true;
+    // What is left of the data moves to the front and the rest of the buffer is filled.
+    std::size_t have = data_.size();
+    std::memmove(buffer_.data(), data_.data(), have);
+    while (have < n && !ended_) {
+      const ssize_t got = read(fd_, buffer_.data() + have, buffer_.size() - have);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        error_ = std::strerror(errno);
+        return false;
+      }
+      ended_ = got == 0;
+      have += std::size_t(got);
+    }
+    data_ = {buffer_.data(), have};
+    return true;
+  }
+  const uint8_t* data() const { return data_.data(); }
+  std::size_t size() const { return data_.size(); }  // available from the current position
+  void Skip(std::size_t n) { data_ = data_.subspan(n); }
+  const std::string& error() const { return error_; }
+
+ private:
+  // Holds the largest section (32 bytes and 65,535 records of 10), and a file takes few reads.
+  static constexpr std::size_t kBlock = std::size_t(1) << 20;
+  static_assert(kBlock >= kHeaderSize + 65535 * 10);
+
+  int fd_ = -1;
+  bool ended_ = false;
+  std::vector<uint8_t> buffer_;
+  std::span<const uint8_t> data_;
+  std::string error_;
+};
 
 // Walks the sections of one file. `at` is always the offset of the first byte not yet
 // consumed, so it is also where reading stopped when it stops.
 class SectionReader {
  public:
-  SectionReader(std::span<const uint8_t> data, TILDAimage& image) : data_(data), image_(image) {}
+  SectionReader(ByteSource& bytes, TILDAimage& image) : bytes_(bytes), image_(image) {}
 
   std::size_t at() const { return at_; }
 
   Status Run() {
-    while (at_ < data_.size()) {
-      const uint8_t* header = data_.data() + at_;
-      const std::size_t left = data_.size() - at_;
+    while (true) {
+      if (!bytes_.Want(kHeaderSize)) return ReadFailed();
+      std::size_t left = bytes_.size();
+      if (left == 0) return Done();
+      const uint8_t* header = bytes_.data();
       if (std::memcmp(header, "ILDA", std::min<std::size_t>(left, 4)) != 0) return ReadError();
       if (left < 8) return HeaderCut();
       const uint8_t format = header[7];
@@ -117,6 +250,9 @@ class SectionReader {
         return Done();
       }
       if (left < kHeaderSize) return HeaderCut();
+      if (!bytes_.Want(kHeaderSize + count * recordSize)) return ReadFailed();
+      header = bytes_.data();
+      left = bytes_.size();
 
       // Only whole records that are really there are read, whatever the count says.
       const std::size_t whole = std::min<std::size_t>(count, (left - kHeaderSize) / recordSize);
@@ -126,10 +262,10 @@ class SectionReader {
       } else {
         ReadFrame(header, format, count, records, whole);
       }
+      bytes_.Skip(kHeaderSize + whole * recordSize);
       at_ += kHeaderSize + whole * recordSize;
       if (whole < count) return RecordsCut(format == 2, count, whole);
     }
-    return Done();
   }
 
  private:
@@ -144,10 +280,10 @@ class SectionReader {
     frame.scannerHead = header[30];
     frame.future = header[31];
     switch (format) {
-      case 0: AppendPoints(records, whole, Format0{}, frame.points); break;
-      case 1: AppendPoints(records, whole, Format1{}, frame.points); break;
-      case 4: AppendPoints(records, whole, Format4{nearest_}, frame.points); break;
-      case 5: AppendPoints(records, whole, Format5{nearest_}, frame.points); break;
+      case 0: ReadPoints(records, whole, Format0{}, frame.points); break;
+      case 1: ReadPoints(records, whole, Format1{}, frame.points); break;
+      case 4: ReadPoints(records, whole, Format4{nearest_}, frame.points); break;
+      case 5: ReadPoints(records, whole, Format5{nearest_}, frame.points); break;
     }
   }
 
@@ -171,6 +307,8 @@ class SectionReader {
 
   Status ReadError() const { return Status::Failed("Read Error!", at_); }
 
+  Status ReadFailed() const { return Status::Failed(bytes_.error(), at_); }
+
   Status HeaderCut() const {
     return Status::Failed("file ends inside a section header at byte " + std::to_string(at_), at_);
   }
@@ -184,10 +322,25 @@ class SectionReader {
                           at_);
   }
 
-  std::span<const uint8_t> data_;
+  ByteSource& bytes_;
   TILDAimage& image_;
   std::size_t at_ = 0;
   NearestColour nearest_;
+};
+
+Status Parse(ByteSource& bytes, TILDAimage& image) {
+  image.frames.clear();
+  image.palettes.clear();
+  SectionReader reader(bytes, image);
+  try {
+    return reader.Run();
+  } catch (const std::bad_alloc&) {
+    return Status::Failed("not enough memory to read the whole file", reader.at());
+  }
+}
+
+struct FileCloser {
+  void operator()(const int* fd) const { close(*fd); }
 };
 
 void PutWord(char* at, std::size_t value) {
@@ -213,25 +366,26 @@ char HighByteOf(int32_t value) { return char(int8_t(std::clamp(value, -128, 127)
 }  // namespace
 
 Status ParseIlda(std::span<const uint8_t> data, TILDAimage& image) {
-  image.frames.clear();
-  image.palettes.clear();
-  SectionReader reader(data, image);
-  try {
-    return reader.Run();
-  } catch (const std::bad_alloc&) {
-    return Status::Failed("not enough memory to read the whole file", reader.at());
-  }
+  ByteSource bytes(data);
+  return Parse(bytes, image);
 }
 
 Status LoadIlda(const std::filesystem::path& path, TILDAimage& image) {
-  std::string bytes;
+  // Opened without waiting, so a pipe named like a file is refused instead of read forever. A
+  // file that cannot be opened leaves the image as it was.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return Status::Failed(std::strerror(errno));
+  const std::unique_ptr<const int, FileCloser> closer(&fd);
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return Status::Failed(std::strerror(errno));
+  if (S_ISDIR(info.st_mode)) return Status::Failed("is a folder, not a file");
+  if (!S_ISREG(info.st_mode)) return Status::Failed("is not a regular file");
   try {
-    // A file that cannot be read leaves the image as it was.
-    if (Status read = ReadWholeFile(path, bytes); !read.ok()) return read;
+    ByteSource bytes(fd);
+    return Parse(bytes, image);
   } catch (const std::bad_alloc&) {
     return Status::Failed("not enough memory to read the file");
   }
-  return ParseIlda({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, image);
 }
 
 std::string EncodeIlda(const TILDAimage& image) {

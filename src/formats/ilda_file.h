@@ -16,7 +16,10 @@ namespace daved {
 // and 5 and palette sections (format 2) are read; a frame holds exactly the records its header
 // counts. On a bad section the error is "Read Error!"; on data that ends inside a header or
 // record the error says so. Either way the image keeps every whole section and point read.
+// True-colour points take the nearest colour table entry.
 Status ParseIlda(std::span<const uint8_t> data, TILDAimage& image);
+// The same, parsed while the file is read in large blocks. A file that cannot be opened leaves
+// the image as it was.
 Status LoadIlda(const std::filesystem::path& path, TILDAimage& image);
 
 // Every frame as a format 0 section named "IIIIIIII", then the 26-byte end marker. A frame

@@ -1,13 +1,16 @@
 #include "formats/ilda_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "formats/file_io.h"
+#include "model/palette.h"
 #include "test_support.h"
 
 namespace daved {
@@ -309,6 +312,40 @@ TEST(IldaReader, TrueColourTakesTheNearestTableEntry) {
                                                         Lit(0, 0, 230), Lit(0, 0, 232)}));
 }
 
+TEST(IldaReader, TrueColourStaysTheNearestEntryForEveryColourSeenAgainOrNot) {
+  // More distinct colours than the reader remembers, each met twice: first in a run of its
+  // own, later between other colours, and the last ones in both formats.
+  constexpr uint32_t kColours = 70'000;
+  const auto colourOf = [](uint32_t k) { return k * 2654435761u >> 8; };  // spread over the cube
+  std::vector<uint32_t> order;
+  for (uint32_t k = 0; k < kColours; ++k) order.insert(order.end(), {k, k});
+  for (uint32_t k = 0; k < kColours; k += 7) order.push_back(kColours - 1 - k);
+  IldaBytes bytes;
+  for (std::size_t start = 0; start < order.size(); start += 60'000) {
+    const std::size_t n = std::min<std::size_t>(60'000, order.size() - start);
+    const uint8_t format = start % 120'000 == 0 ? 5 : 4;
+    bytes.Header(format, uint16_t(n));
+    for (std::size_t i = start; i < start + n; ++i) {
+      const uint32_t rgb = colourOf(order[i]);
+      const uint8_t r = uint8_t(rgb >> 16), g = uint8_t(rgb >> 8), b = uint8_t(rgb);
+      if (format == 5) bytes.Point5(0, 0, 0, r, g, b);
+      else bytes.Point4(0, 0, 0, 0, r, g, b);
+    }
+  }
+  TILDAimage image;
+  ASSERT_TRUE(ParseIlda(bytes.span(), image).ok());
+  std::size_t i = 0;
+  for (const TILDAframe& frame : image.frames) {
+    for (const Point& p : frame.points) {
+      const uint32_t rgb = colourOf(order[i]);
+      ASSERT_EQ(p.colour, NearestPaletteIndex({uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)}))
+          << "point " << i;
+      ++i;
+    }
+  }
+  EXPECT_EQ(i, order.size());
+}
+
 struct BadInput {
   const char* what;
   IldaBytes bytes;
@@ -375,6 +412,48 @@ TEST(IldaReader, AFileThatCannotBeReadLeavesTheImageAsItWas) {
   EXPECT_FALSE(LoadIlda(folder.path(), image).ok());
   ASSERT_EQ(image.frames.size(), 1u);
   EXPECT_EQ(image.frames[0].points.size(), 1u);
+}
+
+TEST(IldaReader, AFileReadsAsItsBytesParseAcrossBlocksAndCuts) {
+  // 2.3 MB in sections of up to 65,535 points, so some straddle the reader's 1 MB blocks.
+  IldaBytes whole;
+  for (int f = 0; f < 10; ++f) {
+    const int n = f % 3 == 0 ? 65535 : 1 + f * 997;
+    whole.Header(f % 2 == 0 ? 0 : 5, uint16_t(n), "FrameOneCompany1", uint16_t(f));
+    for (int i = 0; i < n; ++i) {
+      const uint8_t status = uint8_t((i % 5 == 0 ? 0x40 : 0) | (i + 1 == n ? 0x80 : 0));
+      if (f % 2 == 0) whole.Point0(i * 37, -i * 11, i, status, uint8_t(i + f));
+      else whole.Point5(i * 37, -i * 11, status, uint8_t(i), uint8_t(i / 50), uint8_t(f));
+    }
+  }
+  TempFolder folder;
+  for (const std::size_t cut : {std::size_t(0), std::size_t(1), std::size_t(3000), whole.size() / 2}) {
+    SCOPED_TRACE(cut);
+    IldaBytes bytes = whole;
+    bytes.Cut(cut);
+    const auto path = folder / "big.ild";
+    ASSERT_TRUE(WriteFileAtomically(path, bytes.str()).ok());
+    TILDAimage loaded, parsed;
+    const Status load = LoadIlda(path, loaded);
+    const Status parse = ParseIlda(bytes.span(), parsed);
+    EXPECT_EQ(load.error, parse.error);
+    EXPECT_EQ(load.reached, parse.reached);
+    ASSERT_EQ(loaded.frames.size(), parsed.frames.size());
+    for (std::size_t f = 0; f < parsed.frames.size(); ++f) {
+      ASSERT_EQ(loaded.frames[f].points, parsed.frames[f].points) << "frame " << f;
+    }
+  }
+}
+
+TEST(IldaReader, APipeNamedLikeAFileIsRefusedAtOnce) {
+  TempFolder folder;
+  const auto path = folder / "endless.ild";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  TILDAimage image;
+  image.frames.push_back(FrameOf({Lit(1, 2, 3)}));
+  EXPECT_EQ(LoadIlda(path, image).error, "is not a regular file");
+  EXPECT_EQ(image.frames.size(), 1u);
+  EXPECT_EQ(LoadIlda(folder.path(), image).error, "is a folder, not a file");
 }
 
 struct RealFile {
