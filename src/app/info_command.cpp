@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <thread>
 
 #include "app/commands.h"
 #include "app/file_kind.h"
@@ -11,11 +12,16 @@
 #include "formats/segment_file.h"
 #include "formats/show_file.h"
 #include "formats/text_encoding.h"
+#include "output/devices/dac_options.h"
+#include "output/devices/joined_controller_bus.h"
 
 namespace daved {
 namespace {
 
 using nlohmann::ordered_json;
+
+// Longer than the once a second the network DACs announce themselves.
+constexpr auto kDacListening = std::chrono::milliseconds(1500);
 
 // Paths and names come from disks and files made anywhere; what is printed is UTF-8.
 std::string Shown(const std::filesystem::path& path) { return DecodeLine(path.native()); }
@@ -144,6 +150,28 @@ void PrintText(const ordered_json& info, std::ostream& out) {
   }
 }
 
+// What discovery finds, numbered as the windows number the devices when no USB controller is
+// plugged in. The network DACs announce themselves about once a second, so it listens that long.
+int ListDacs(bool json, CommandStreams io) {
+  JoinedControllerBus bus(nullptr, DiscoveryFinders());
+  std::this_thread::sleep_for(kDacListening);
+  ordered_json list = ordered_json::array();
+  for (const std::string& device : bus.scan()) {
+    list.push_back({{"device", device}, {"list_name", ListNameOfDevice(device)},
+                    {"name", bus.readableName(device)}});
+  }
+  if (json) {
+    io.out << Dump(ordered_json{{"dacs", list}}) << "\n";
+    return kExitOk;
+  }
+  if (list.empty()) io.out << "nessun DAC laser trovato\n";
+  for (const auto& dac : list) {
+    io.out << dac["list_name"].get<std::string>() << "  " << dac["name"].get<std::string>()
+           << "\n";
+  }
+  return kExitOk;
+}
+
 }  // namespace
 
 CommandRunner AddInfoCommand(CLI::App& app, CommandStreams io) {
@@ -151,9 +179,19 @@ CommandRunner AddInfoCommand(CLI::App& app, CommandStreams io) {
       "info", "Show what a file holds (.ild .ddr .ilf .sec .seq .ect .ecl)");
   auto file = std::make_shared<std::string>();
   auto json = std::make_shared<bool>(false);
-  command->add_option("FILE", *file, "The file to describe")->required();
+  auto dacs = std::make_shared<bool>(false);
+  auto* file_option = command->add_option("FILE", *file, "The file to describe");
   command->add_flag("--json", *json, "Print one JSON object");
-  return [io, file, json]() {
+  command->add_flag("--dacs", *dacs,
+                    "Instead of a file: list the laser DACs discovery finds (Helios on USB, "
+                    "Ether Dream and IDN on the network)")
+      ->excludes(file_option);
+  return [io, file, json, dacs]() {
+    if (*dacs) return ListDacs(*json, io);
+    if (file->empty()) {
+      io.err << "daved info: FILE or --dacs is required\n";
+      return kExitUsage;
+    }
     const std::filesystem::path path(*file);
     const FileKind kind = KindOf(path);
     if (kind == FileKind::Unknown) {

@@ -1,6 +1,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -12,6 +13,8 @@
 #include "formats/effect_file.h"
 #include "formats/file_io.h"
 #include "formats/segment_file.h"
+#include "output/devices/dac_options.h"
+#include "output/devices/joined_controller_bus.h"
 #include "output/devices/simulated_controller_bus.h"
 #include "output/devices/usb_controller_bus.h"
 #include "output/drawing_player.h"
@@ -36,6 +39,7 @@ struct PlayRequest {
   std::optional<int32_t> colour_mode;
   bool loop = false;
   long tick_every = 0;  // a frame tick before every Nth pass in place of the clock
+  std::vector<std::string> dacs;  // etherdream:HOST[:PORT], idn:HOST[:PORT], helios:N
 };
 
 // The segment editor's timers as the loops see them: Timer1 sets the frame tick after a first
@@ -182,6 +186,10 @@ int Play(const PlayRequest& request, CommandStreams io) {
     io.err << "daved play: " << message << "\n";
     return kExitBadInput;
   };
+  if (!request.dacs.empty() && (request.simulate > 0 || !request.capture.empty())) {
+    io.err << "daved play: --dac plays on laser DACs: not with --simulate or --capture\n";
+    return kExitUsage;
+  }
   if (request.simulate == 0 && (request.simulate_fast || !request.capture.empty())) {
     io.err << "daved play: --simulate-fast and --capture need --simulate N\n";
     return kExitUsage;
@@ -211,6 +219,23 @@ int Play(const PlayRequest& request, CommandStreams io) {
       if (Status s = simulated->StartCapture(request.capture); !s.ok()) return fail(s.error);
     }
     bus = std::move(simulated);
+  } else if (!request.dacs.empty()) {
+    // The DACs named, without discovery; each paces the player by its own buffer.
+    std::vector<std::unique_ptr<DacFinder>> finders;
+    for (const std::string& text : request.dacs) {
+      std::string error;
+      std::unique_ptr<DacFinder> finder = NamedDac(text, error);
+      if (!finder) {
+        io.err << "daved play: " << error << "\n";
+        return kExitUsage;
+      }
+      finders.push_back(std::move(finder));
+    }
+    auto joined = std::make_unique<JoinedControllerBus>(nullptr, std::move(finders));
+    std::map<std::string, int> rates;
+    if (Status s = LoadDacMaxRates(folder, rates); !s.ok()) return fail(s.error);
+    joined->SetMaxRates(std::move(rates));
+    bus = std::move(joined);
   } else {
     bus = std::make_unique<UsbControllerBus>();
   }
@@ -289,6 +314,10 @@ CommandRunner AddPlayCommand(CLI::App& app, CommandStreams io) {
                       "A frame tick before every Nth pass instead of the clock; pacing off")
       ->check(CLI::PositiveNumber);
   command->add_option("--home", request->home, "Program folder holding Daved.ini");
+  command->add_option("--dac", request->dacs,
+                      "Play on this laser DAC, without discovery: etherdream:HOST[:PORT], "
+                      "idn:HOST[:PORT] or helios:N (repeatable)")
+      ->allow_extra_args(false);
   command->add_option("--simulate", request->simulate, "Play to N simulated controllers")
       ->envname("DAVED_SIMULATE")
       ->check(CLI::Range(1, 128));

@@ -32,6 +32,13 @@ std::unique_ptr<JoinedControllerBus> BusOf(std::unique_ptr<DacFinder> finder,
   return std::make_unique<JoinedControllerBus>(std::move(usb), std::move(finders));
 }
 
+// A data packet of `count` lit white points along the diagonal.
+Bytes Frame(int count) {
+  Bytes frame;
+  for (int i = 0; i < count; ++i) frame.insert(frame.end(), {15, 0, uint8_t(i), uint8_t(i)});
+  return frame;
+}
+
 // Waits until `done` holds, for at most two seconds.
 template <typename Done>
 bool Eventually(Done done) {
@@ -56,12 +63,13 @@ TEST(EtherDreamTest, ItsBroadcastIsFoundAndNumberedAfterTheUsbControllers) {
   EXPECT_EQ(bus->readableName("ezusb-0"), "");
   // The DAC found by its broadcast plays through its TCP port.
   EXPECT_TRUE(bus->write("ezusb-2", 2, Bytes{100, 150}));
-  EXPECT_TRUE(bus->write("ezusb-2", 2, Bytes{9, 0, 128, 128, 9, 0, 0, 255}));
-  EXPECT_EQ(dac.Commands(), (std::vector<std::string>{"p", "d 2", "b 24000"}));
+  EXPECT_TRUE(bus->write("ezusb-2", 2, Frame(100)));
+  EXPECT_EQ(dac.Commands(), (std::vector<std::string>{"p", "d 100", "b 24000"}));
   // A new rate while it plays is queued and taken with the next point.
   EXPECT_TRUE(bus->write("ezusb-2", 2, Bytes{100, 100}));
-  EXPECT_TRUE(bus->write("ezusb-2", 2, Bytes{9, 0, 128, 128, 9, 0, 0, 255}));
-  EXPECT_EQ(dac.Commands(), (std::vector<std::string>{"p", "d 2", "b 24000", "q 30000", "d 2"}));
+  EXPECT_TRUE(bus->write("ezusb-2", 2, Frame(100)));
+  EXPECT_EQ(dac.Commands(),
+            (std::vector<std::string>{"p", "d 100", "b 24000", "q 30000", "d 100"}));
   EXPECT_EQ(dac.RateChanges(), 1);
 }
 
@@ -77,15 +85,16 @@ TEST(EtherDreamTest, ADrawingPlaysAsPointsAndStopEndsTheStream) {
   const Drawing drawing = {{{10, 250, kVertex, 2, 0, 0}, {128, 128, kLinePoint, 1, 0, 1}}};
   DrawingPlayer player({settings, flags, targets, *bus}, drawing);
   player.start();
-  ASSERT_TRUE(player.runPass());
-  ASSERT_TRUE(player.runPass());
+  // 2 points a pass: gathered until 2 ms of drawing (60 points at 30,000 a second) go at once.
+  for (int pass = 0; pass < 40; ++pass) ASSERT_TRUE(player.runPass());
   player.finish();
-  // The drawing player asks for speed 0: 60,000 points a second, capped at 30,000.
-  EXPECT_EQ(dac.Commands(), (std::vector<std::string>{"p", "d 2", "b 30000", "d 2", "s"}));
+  // The drawing player asks for speed 0: 60,000 points a second, capped at 30,000. The 20
+  // points gathered at the stop are not drawn.
+  EXPECT_EQ(dac.Commands(), (std::vector<std::string>{"p", "d 60", "b 30000", "s"}));
   // Colour 2 (red at half depth) at 255 - 10, 255 - 250; then a blank point at the centre.
   const DacPoint red{int16_t((128 - 245) * 256), int16_t((5 - 128) * 256), 32767, 0, 0};
   const std::vector<DacPoint> points = dac.Points();
-  ASSERT_EQ(points.size(), 4u);
+  ASSERT_EQ(points.size(), 60u);
   EXPECT_EQ(points[0], red);
   EXPECT_EQ(points[1], (DacPoint{256, -256, 0, 0, 0}));
   EXPECT_EQ(points[2], red);
@@ -95,7 +104,7 @@ TEST(EtherDreamTest, ALinkCutMidPlayFailsQuietlyAndComesBackWithAFreshStream) {
   FakeEtherDream dac;
   auto bus = BusOf(EtherDreamAt(dac.port()));
   const std::string device = bus->scan().at(0);
-  const Bytes frame{15, 0, 100, 100, 15, 0, 150, 150};
+  const Bytes frame = Frame(100);
   EXPECT_TRUE(bus->write(device, 2, frame));
   dac.CutLink();
   // Written on a closed link, or refused while it reconnects: never an error a user sees.
@@ -105,7 +114,7 @@ TEST(EtherDreamTest, ALinkCutMidPlayFailsQuietlyAndComesBackWithAFreshStream) {
   const std::vector<std::string> commands = dac.Commands();
   ASSERT_GE(commands.size(), 6u) << ::testing::PrintToString(commands);
   EXPECT_EQ(std::vector<std::string>(commands.end() - 4, commands.end()),
-            (std::vector<std::string>{"c", "p", "d 2", "b 30000"}))
+            (std::vector<std::string>{"c", "p", "d 100", "b 30000"}))
       << ::testing::PrintToString(commands);
 }
 
@@ -191,8 +200,8 @@ TEST(EtherDreamTest, SilentTruncatedOrWrongRepliesFailQuicklyWithAMessageForTheU
     auto bus = BusOf(EtherDreamAt(dac.port()));
     const std::string device = bus->scan().at(0);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(bus->write(device, 2, Bytes{15, 0, 1, 1, 15, 0, 2, 2}));
-    EXPECT_FALSE(bus->write(device, 2, Bytes{15, 0, 1, 1, 15, 0, 2, 2}));
+    EXPECT_FALSE(bus->write(device, 2, Frame(100)));
+    EXPECT_FALSE(bus->write(device, 2, Frame(100)));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     // Told once, however often it fails.
     EXPECT_EQ(bus->TakeProblems(), std::vector<std::string>{c.problem});
@@ -207,8 +216,8 @@ TEST(IdnTest, AScanFindsTheUnitByItsHostName) {
   EXPECT_TRUE(Eventually([&] { return !(found = bus->scan()).empty(); }));
   EXPECT_EQ(found, std::vector<std::string>{"ezusb-0"});
   EXPECT_EQ(bus->readableName("ezusb-0"), "IDN-stage-left");
-  EXPECT_TRUE(bus->write("ezusb-0", 2, Bytes{9, 0, 128, 128, 0, 1, 0, 0}));
-  EXPECT_TRUE(Eventually([&] { return unit.Points().size() == 2; }));
+  EXPECT_TRUE(bus->write("ezusb-0", 2, Frame(100)));
+  EXPECT_TRUE(Eventually([&] { return unit.Points().size() == 100; }));
 }
 
 TEST(IdnTest, TheStreamCarriesItsConfigurationTimestampsAndPointsAndEndsDark) {

@@ -1,8 +1,8 @@
 // The Helios DAC against a recorded device: umockdev stands in for the kernel, so this runs the
 // real libusb code. usb/helios.umockdev describes the DAC (interface 0 with its alternate
 // setting 1); usb/helios.ioctl holds the only transfers it accepts, in order: its name asked
-// when found, then a status asked and a frame of two points with the single-mode flag, then
-// the stop of the park. A transfer that differs by one byte fails.
+// when found, then a status asked and a frame of 60 points (30 passes of a two-point drawing)
+// with the single-mode flag, then the stop of the park. A transfer that differs by one byte fails.
 
 #include "output/devices/helios_dac.h"
 
@@ -79,11 +79,11 @@ TEST(HeliosDacTest, FoundByNameItPlaysADrawingFrameByFrameAndStopsAtThePark) {
     targets.SetCurrentController("ezusb-0");
     Probe probe(bus);
     // A red vertex and a blank point at the centre; the drawing player's speed 0 is capped at
-    // 30,000 points a second.
+    // 30,000 points a second, and 30 passes make the 2 ms of points that go as one frame.
     const Drawing drawing = {{{10, 250, kVertex, 2, 0, 0}, {128, 128, kLinePoint, 1, 0, 1}}};
     DrawingPlayer player({settings, flags, targets, probe}, drawing);
     player.start();
-    EXPECT_TRUE(player.runPass());
+    for (int pass = 0; pass < 30; ++pass) EXPECT_TRUE(player.runPass());
     player.finish();
   }
   g_object_unref(testbed);

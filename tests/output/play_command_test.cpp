@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <thread>
 
 #include "app/cli.h"
 #include "formats/drawing_file.h"
 #include "formats/file_io.h"
+#include "output/fake_dacs.h"
 #include "test_support.h"
 
 namespace daved {
@@ -181,6 +183,81 @@ TEST_F(PlayCommandTest, PlaysADrawingWithAnEffectInTheGivenColourMode) {
   EXPECT_EQ(CapturedPackets(folder / "c.jsonl"),
             (std::vector<std::string>{"ezusb-0 6464", "ezusb-0 " + data, "ezusb-0 " + data,
                                       "ezusb-0 0001808000018080"}));
+}
+
+TEST_F(PlayCommandTest, PlaysOnTheNamedDacsWithoutDiscoveryAndStopsThem) {
+  testing::FakeEtherDream ether_dream;
+  testing::FakeIdn idn;
+  const std::string home = folder.path().string();
+  // Rates above 30,000 a second for the named Ether Dream, from the program folder.
+  ASSERT_TRUE(SaveLines(folder / "DacRates.ini", {"EtherDream-127.0.0.1=40000"}).ok());
+  const Result r = RunDaved(
+      {"play", Path("shape.ddr"), "--home", home, "--passes", "200", "--tick-every", "1",
+       "--dac", "etherdream:127.0.0.1:" + std::to_string(ether_dream.port()), "--dac",
+       "idn:127.0.0.1:" + std::to_string(idn.port())});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "played 200 passes of 2 points to 2 controllers\n");
+  // The drawing player's speed 0 asks for 60,000: the Ether Dream takes 40,000, in batches
+  // of 2 ms (80 points).
+  EXPECT_EQ(ether_dream.Commands(), (std::vector<std::string>{"p", "d 80", "b 40000", "d 80",
+                                                              "d 80", "d 80", "d 80", "s"}));
+  // A red vertex at 255 - 10, 255 - 250, then the blank white point: dark.
+  const DacPoint red{int16_t((128 - 245) * 256), int16_t((5 - 128) * 256), 0xFFFF, 0, 0};
+  const DacPoint dark{int16_t((128 - 127) * 256), int16_t((255 - 128) * 256), 0, 0, 0};
+  const std::vector<DacPoint> points = ether_dream.Points();
+  ASSERT_EQ(points.size(), 400u);
+  EXPECT_EQ(points[0], red);
+  EXPECT_EQ(points[1], dark);
+  EXPECT_EQ(points[399], dark);
+  std::vector<DacPoint> idn_points;
+  for (int i = 0; i < 200 && (idn_points = idn.Points()).size() < 364; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  // Six batches of 60 points at 30,000 a second (the last 40 are dropped at the stop), then
+  // four dark points.
+  ASSERT_EQ(idn_points.size(), 364u);
+  EXPECT_EQ(idn_points[0], (DacPoint{red.x, red.y, 0xFF * 257, 0, 0}));
+  EXPECT_EQ(idn_points[1], dark);
+  EXPECT_EQ(idn_points[363], DacPoint{});
+}
+
+TEST_F(PlayCommandTest, DacsAreNotSimulatedNorCapturedAndMustBeNamedRight) {
+  const std::string home = folder.path().string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"--dac", "idn:127.0.0.1", "--simulate", "1"}, "not with --simulate or --capture"},
+           {{"--dac", "idn:127.0.0.1", "--capture", Path("c.jsonl")}, "not with --simulate"},
+           {{"--dac", "usb:3"}, "--dac accetta etherdream:HOST[:PORTA]"},
+           {{"--dac", "helios:first"}, "helios:N vuole il numero"},
+           {{"--dac", "etherdream:127.0.0.1:99999"}, "la porta non è un numero"}}) {
+    std::vector<std::string> args = {"play", Path("shape.ddr"), "--home", home};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result r = RunDaved(args);
+    EXPECT_EQ(r.status, 2) << c.args[1];
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+  }
+}
+
+TEST(InfoDacsTest, ListsTheDacsDiscoveryFinds) {
+  testing::FakeEtherDream dac;
+  std::atomic<bool> done{false};
+  // The DAC's broadcast, repeated while the command listens.
+  std::jthread broadcaster([&] {
+    while (!done) {
+      dac.Broadcast(7654);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
+  const Result r = RunDaved({"info", "--dacs", "--json"});
+  done = true;
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(R"({"device":"ezusb-)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(R"("name":"EtherDream-00:04:a3:12:34:56")"), std::string::npos) << r.out;
+  EXPECT_EQ(RunDaved({"info"}).status, 2);
+  EXPECT_EQ(RunDaved({"info", "x.ddr", "--dacs"}).status, 2);
 }
 
 }  // namespace

@@ -166,7 +166,8 @@ bool EtherDreamLink::Play(std::span<const DacPoint> points, int rate, const Stop
 }
 
 bool EtherDreamLink::Stop() {
-  if (!socket_.open()) return Fail("non collegato");
+  // After a lost link nothing is known of what the DAC plays: it gets the stop all the same.
+  if (!socket_.open() && !Connect()) return false;
   const uint8_t stop = 's';
   return Command({&stop, 1});
 }

@@ -12,7 +12,7 @@ struct JoinedControllerBus::Dac {
   std::unique_ptr<DacLink> link;
   int max_rate = kDefaultDacMaxRate;
   int rate = kDefaultDacMaxRate;  // until a settings packet says otherwise
-  std::vector<DacPoint> points;   // reused from packet to packet
+  std::vector<DacPoint> points;   // gathered until a batch is worth a round trip
   std::string last_problem;       // told to the user already
 
   DacLink& Link() {
@@ -20,6 +20,8 @@ struct JoinedControllerBus::Dac {
     return *link;
   }
 };
+
+std::size_t BatchPoints(int rate) { return std::size_t(std::max(rate / 500, 1)); }
 
 JoinedControllerBus::JoinedControllerBus(std::unique_ptr<ControllerBus> usb,
                                          std::vector<std::unique_ptr<DacFinder>> finders)
@@ -110,19 +112,31 @@ bool JoinedControllerBus::write(const std::string& device, int pipe,
   Dac& dac = *entry->dac;
   std::lock_guard lock(dac.mutex);
   switch (KindOfPacket(bytes)) {
-    case PacketKind::Settings:
+    case PacketKind::Settings: {
       // The output delay (byte 0) is left alone: what it means to the USB controller is not
       // known, and read as a colour shift it would misplace colour.
-      dac.rate = DacPointRate(bytes[1], dac.max_rate);
+      const int rate = DacPointRate(bytes[1], dac.max_rate);
+      if (rate != dac.rate && !dac.points.empty()) {
+        // What was gathered plays at the rate it was built for.
+        const bool ok = Noted(dac, dac.Link().Play(dac.points, dac.rate, stop));
+        dac.points.clear();
+        if (!ok) return false;
+      }
+      dac.rate = rate;
       return true;
+    }
     case PacketKind::ColourSettings:
       return true;  // the levels come through setColourScale
     case PacketKind::Park:
+      dac.points.clear();  // stopping: what was gathered is not drawn
       return Noted(dac, dac.Link().Stop());
-    case PacketKind::Data:
-      dac.points.clear();
+    case PacketKind::Data: {
       AppendDacPoints(bytes, levels, dac.points);
-      return Noted(dac, dac.Link().Play(dac.points, dac.rate, stop));
+      if (dac.points.size() < BatchPoints(dac.rate)) return true;
+      const bool ok = Noted(dac, dac.Link().Play(dac.points, dac.rate, stop));
+      dac.points.clear();
+      return ok;
+    }
     case PacketKind::Unknown:
       break;
   }

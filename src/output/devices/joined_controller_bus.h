@@ -23,6 +23,11 @@
 
 namespace daved {
 
+// A DAC takes a small packet (a drawing of a few points) only with the next ones, 2 ms of
+// points at least: each hand-over costs a round trip to the DAC, longer than a few points take
+// to draw, so packets sent one by one would run the DAC's buffer dry.
+std::size_t BatchPoints(int rate);
+
 class JoinedControllerBus : public ControllerBus {
  public:
   // `usb` may be null (DACs only).
