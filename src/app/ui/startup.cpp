@@ -17,6 +17,7 @@
 #include "output/ui/laser_simulator_window.h"
 #include "output/ui/output_settings_window.h"
 #include "output/ui/play_window.h"
+#include "segments/ui/effect_editor_window.h"
 #include "shows/devices/system_music_player.h"
 
 namespace daved {
@@ -71,6 +72,9 @@ void Program::CreateWindows() {
   auto* selectionWindow = new TForm19(services_, selection_);
   windows_.emplace_back(selectionWindow);
   windows_.emplace_back(new TForm3(*editor));
+  // The effect editor comes after the about box, right before the play window; the segment
+  // editor opens it.
+  windows_.emplace_back(new TForm20(services_.dialogs, services_.programFolder / "Effect"));
   auto* playWindow = new TForm21(services_);
   windows_.emplace_back(playWindow);
   windows_.emplace_back(new TForm23(services_));

@@ -1,52 +1,19 @@
 #include "editor/ui/colour_controls.h"
 
 #include <QAction>
-#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QStyledItemDelegate>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <filesystem>
 
 #include "editor/colour_tools.h"
-#include "model/palette.h"
+#include "editor/ui/palette_grid.h"
 #include "ui/dialogs.h"
 
 namespace daved {
-namespace {
-
-constexpr int kCellWidth = 30;
-constexpr int kCellHeight = 18;
-constexpr int kVisibleRows = 12;
-
-QColor ScreenColour(uint8_t index) {
-  const Rgb c = PaletteColour(index);
-  return QColor(c.r, c.g, c.b);
-}
-
-// Each cell is its palette colour; the selected one keeps it and gets a dotted frame.
-class PaletteCellDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  void paint(QPainter* painter, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override {
-    painter->fillRect(option.rect, ScreenColour(ColourOfCell({index.column(), index.row()})));
-    if (option.state.testFlag(QStyle::State_Selected)) {
-      painter->setPen(QPen(Qt::white, 1, Qt::DotLine));
-      painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
-    }
-  }
-};
-
-}  // namespace
 
 ColourControls::ColourControls(EditorDocument& document, Dialogs& dialogs, QWidget* window)
     : QObject(window), document_(document), dialogs_(dialogs), window_(window) {
@@ -63,47 +30,13 @@ void ColourControls::BuildPanel() {
 
   auto* title = new QGroupBox("Colori ILDA", panel_);
   auto* titleLayout = new QVBoxLayout(title);
-  suiDrawGrid1 = new QTableWidget(kGridRows, kGridColumns, title);
-  suiDrawGrid1->setObjectName("suiDrawGrid1");
-  suiDrawGrid1->horizontalHeader()->hide();
-  suiDrawGrid1->verticalHeader()->hide();
-  suiDrawGrid1->horizontalHeader()->setMinimumSectionSize(1);
-  suiDrawGrid1->verticalHeader()->setMinimumSectionSize(1);
-  suiDrawGrid1->horizontalHeader()->setDefaultSectionSize(kCellWidth);
-  suiDrawGrid1->verticalHeader()->setDefaultSectionSize(kCellHeight);
-  suiDrawGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-  suiDrawGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  suiDrawGrid1->setShowGrid(true);
-  suiDrawGrid1->setItemDelegate(new PaletteCellDelegate(suiDrawGrid1));
-  suiDrawGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  suiDrawGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  suiDrawGrid1->setFixedSize(
-      kGridColumns * kCellWidth + suiDrawGrid1->verticalScrollBar()->sizeHint().width() +
-          2 * suiDrawGrid1->frameWidth(),
-      kVisibleRows * kCellHeight + 2 * suiDrawGrid1->frameWidth());
+  suiDrawGrid1 = new PaletteGrid(title);
   titleLayout->addWidget(suiDrawGrid1);
   columns->addWidget(title, 0, Qt::AlignTop);
   columns->addLayout(column);
 
-  auto* levels = new QGridLayout;
-  const auto add = [&](const char* caption, const char* name, int row) {
-    levels->addWidget(new QLabel(caption, panel_), row, 0);
-    auto* label = new QLabel(panel_);
-    label->setObjectName(name);
-    levels->addWidget(label, row, 1);
-    return label;
-  };
-  Label34 = add("Colori", "Label34", 0);
-  Label13 = add("R :", "Label13", 1);
-  Label22 = add("G:", "Label22", 2);
-  Label24 = add("B:", "Label24", 3);
-  Panel1 = new QFrame(panel_);
-  Panel1->setObjectName("Panel1");
-  Panel1->setFrameShape(QFrame::Box);
-  Panel1->setFixedSize(40, 40);
-  Panel1->setAutoFillBackground(true);
-  levels->addWidget(Panel1, 0, 2, 4, 1);
-  column->addLayout(levels);
+  readout_ = new ColourReadout("Colori", "R :", panel_);
+  column->addWidget(readout_);
 
   auto* buttons = new QGridLayout;
   const int rows = int(Commands().size() + 2) / 2;
@@ -125,12 +58,8 @@ void ColourControls::BuildPanel() {
   column->addLayout(buttons);
   column->addStretch();
 
-  connect(suiDrawGrid1, &QTableWidget::currentCellChanged, this,
-          [this](int row, int col) { ChooseCell(row, col); });
-  // A click on the selected cell takes its colour back after the eyedropper moved away.
-  connect(suiDrawGrid1, &QTableWidget::cellClicked, this, &ColourControls::ChooseCell);
-  const GridCell cell = CellOfColour(document_.colour);
-  suiDrawGrid1->setCurrentCell(cell.row, cell.column);
+  connect(suiDrawGrid1, &PaletteGrid::colourChosen, this, &ColourControls::ChooseColour);
+  suiDrawGrid1->SelectColour(document_.colour);
   ShowCurrentColour();
 }
 
@@ -175,22 +104,12 @@ void ColourControls::FillMenu(QMenu* menu) {
 
 // --- The current colour --------------------------------------------------------------------
 
-void ColourControls::ChooseCell(int row, int column) {
-  if (row < 0 || column < 0) return;
-  document_.colour = ColourOfCell({column, row});
+void ColourControls::ChooseColour(uint8_t colour) {
+  document_.colour = colour;
   ShowCurrentColour();
 }
 
-void ColourControls::ShowCurrentColour() {
-  const Rgb levels = PaletteColour(document_.colour);
-  Label34->setText(QString::number(document_.colour));
-  Label13->setText(QString::number(levels.r));
-  Label22->setText(QString::number(levels.g));
-  Label24->setText(QString::number(levels.b));
-  QPalette swatch = Panel1->palette();
-  swatch.setColor(QPalette::Window, ScreenColour(document_.colour));
-  Panel1->setPalette(swatch);
-}
+void ColourControls::ShowCurrentColour() { readout_->Show(document_.colour); }
 
 // --- Commands ------------------------------------------------------------------------------
 

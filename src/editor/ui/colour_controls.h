@@ -6,20 +6,20 @@
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 #include "editor/drawing_tools.h"
 #include "editor/editor_document.h"
 
-class QFrame;
-class QLabel;
 class QMenu;
-class QTableWidget;
 class QWidget;
 
 namespace daved {
 
+class ColourReadout;
 class Dialogs;
+class PaletteGrid;
 
 class ColourControls : public QObject {
   Q_OBJECT
@@ -45,7 +45,7 @@ class ColourControls : public QObject {
   void messageShown(const QString& text);
 
  private slots:
-  void ChooseCell(int row, int column);
+  void ChooseColour(uint8_t colour);
   void ColourSelectionClick();
   void SixColoursClick();
   void BlankSelectionClick();
@@ -71,12 +71,8 @@ class ColourControls : public QObject {
   Dialogs& dialogs_;
   QWidget* window_;
   QWidget* panel_ = nullptr;
-  QTableWidget* suiDrawGrid1 = nullptr;  // "Colori ILDA"
-  QLabel* Label34 = nullptr;             // "Colori": the index
-  QLabel* Label13 = nullptr;             // "R :"
-  QLabel* Label22 = nullptr;             // "G:"
-  QLabel* Label24 = nullptr;             // "B:"
-  QFrame* Panel1 = nullptr;              // the swatch
+  PaletteGrid* suiDrawGrid1 = nullptr;  // "Colori ILDA"
+  ColourReadout* readout_ = nullptr;    // the current colour
 };
 
 }  // namespace daved
