@@ -78,6 +78,12 @@ bool DeviceSelection::Tick(const OutputSettings& settings) {
   return true;
 }
 
+std::vector<std::string> DeviceSelection::readableNames() const {
+  std::vector<std::string> names;
+  for (const std::string& device : found_) names.push_back(bus_.readableName(device));
+  return names;
+}
+
 std::vector<std::string> DeviceSelection::listNames() const {
   std::vector<std::string> names;
   for (const std::string& device : found_) names.push_back(ListNameOfDevice(device));

@@ -36,6 +36,8 @@ class DeviceSelection {
   // The found controllers as device names ("ezusb-3") and as list names ("Usb-3").
   const std::vector<std::string>& found() const { return found_; }
   std::vector<std::string> listNames() const;
+  // What a user calls each found device, in the same order; empty for a USB controller.
+  std::vector<std::string> readableNames() const;
   // Position of the current controller among the found ones; -1 when none was found.
   int position() const { return position_; }
   std::string currentController() const;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 
 #include "app/config_file.h"
@@ -16,6 +17,7 @@
 #include "app/ui/splash_window.h"
 #include "app/ui/startup.h"
 #include "formats/file_io.h"
+#include "output/devices/ether_dream.h"
 #include "test_support.h"
 #include "ui_support.h"
 
@@ -314,6 +316,42 @@ TEST(Launcher, AStandInSimulatedControllerIsSaidInTheLauncher) {
   QLabel* status = Control<QLabel>(&program->launcher(), "StatusLabel");
   EXPECT_FALSE(status->isHidden());
   EXPECT_TRUE(status->text().contains("controller simulato"));
+}
+
+TEST(Launcher, ALaserDacIsListedByNumberAndNameAndItsProblemsAreSaidWithoutABox) {
+  TempFolder home;
+  StartupOptions options;
+  options.programFolder = home.path();
+  ScriptedDialogs dialogs;
+  const std::unique_ptr<Program> program = CreateWindows(options, dialogs);
+  if (!program->simulatedStandIn()) GTEST_SKIP() << "a USB laser controller is connected";
+  TForm15& launcher = program->launcher();
+  // An Ether Dream's broadcast, as it sends once a second, until the launcher lists it.
+  Socket sender = BindUdp(0);
+  const sockaddr_in to = *ResolveIpv4("127.0.0.1", kEtherDreamBroadcastPort);
+  std::array<uint8_t, 36> broadcast{0x00, 0x04, 0xa3, 0x12, 0x34, 0x56};
+  QComboBox* choice = Control<QComboBox>(&launcher, "ComboBox1");
+  for (int i = 0; i < 100 && !choice->itemText(0).contains("EtherDream"); ++i) {
+    ::sendto(sender.fd(), broadcast.data(), broadcast.size(), 0,
+             reinterpret_cast<const sockaddr*>(&to), sizeof(to));
+    QTest::qWait(20);
+    launcher.Timer1Timer();  // a stand-in alone counts as nothing found: it rescans
+  }
+  EXPECT_EQ(choice->itemText(0), "Usb-0  EtherDream-00:04:a3:12:34:56");
+  EXPECT_EQ(choice->itemData(0, Qt::ToolTipRole).toString(), "EtherDream-00:04:a3:12:34:56");
+  EXPECT_FALSE(program->simulatedStandIn());
+
+  int asked = 0;
+  launcher.SetDacProblems([&] {
+    return ++asked == 1 ? std::vector<std::string>{"EtherDream-test: non risponde"}
+                        : std::vector<std::string>{};
+  });
+  launcher.Timer1Timer();
+  launcher.Timer1Timer();
+  QLabel* status = Control<QLabel>(&launcher, "DacStatusLabel");
+  EXPECT_FALSE(status->isHidden());
+  EXPECT_EQ(status->text(), "Problema con il DAC EtherDream-test: non risponde");
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 // A 1366 x 768 laptop screen leaves about 700 pixels between its task bar and the top, and a

@@ -71,6 +71,12 @@ TForm15::TForm15(WindowServices& services, DeviceSelection& selection, QWidget* 
   BitBtn7->setEnabled(false);
   layout->addLayout(controllers);
   layout->addWidget(StatusLabel);
+  DacStatusLabel = new QLabel(this);
+  DacStatusLabel->setObjectName("DacStatusLabel");
+  DacStatusLabel->setStyleSheet("color: #b00000");
+  DacStatusLabel->setWordWrap(true);
+  DacStatusLabel->hide();
+  layout->addWidget(DacStatusLabel);
 
   connect(suiButton1, &QPushButton::clicked, this, &TForm15::RescanControllers);
   connect(ComboBox1, &QComboBox::activated, this, &TForm15::ChooseController);
@@ -157,6 +163,17 @@ void TForm15::RescanControllers() {
 void TForm15::ShowMainController() { ShowControllers(); }
 
 void TForm15::Timer1Timer() {
+  if (takeDacProblems_) {
+    // The latest problem of the DACs, said until another one comes; the tool tip keeps them all.
+    for (const std::string& problem : takeDacProblems_()) {
+      const QString line = "Problema con il DAC " + QString::fromStdString(problem);
+      DacStatusLabel->setText(line);
+      DacStatusLabel->setToolTip(DacStatusLabel->toolTip().isEmpty()
+                                     ? line
+                                     : DacStatusLabel->toolTip() + "\n" + line);
+      DacStatusLabel->show();
+    }
+  }
   if (selection_.Tick(services_.output.settings)) {
     ShowControllers();
     emit controllersRescanned();
@@ -173,6 +190,14 @@ void TForm15::ShowControllers() {
   ComboBox1->clear();
   for (const std::string& name : selection_.listNames()) {
     ComboBox1->addItem(QString::fromStdString(name));
+  }
+  // A laser DAC shows its readable name beside its number.
+  const std::vector<std::string> readable = selection_.readableNames();
+  for (int i = 0; i < int(readable.size()) && i < ComboBox1->count(); ++i) {
+    if (readable[std::size_t(i)].empty()) continue;
+    const QString name = QString::fromStdString(readable[std::size_t(i)]);
+    ComboBox1->setItemText(i, ComboBox1->itemText(i) + "  " + name);
+    ComboBox1->setItemData(i, name, Qt::ToolTipRole);
   }
   ComboBox1->setCurrentIndex(selection_.position());
   const QString title = QString::fromStdString(selection_.Title(baseTitle_.toStdString()));

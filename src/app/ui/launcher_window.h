@@ -33,6 +33,11 @@ class TForm15 : public QWidget {
   void SetWindows(const std::vector<QWidget*>& windows);
   // What closing ends besides the players: the external media player process.
   void SetEndMusicProcess(std::function<void()> end) { endMusicProcess_ = std::move(end); }
+  // Where the launcher learns what went wrong with the laser DACs (it asks on every Timer1
+  // tick and shows it in DacStatusLabel, without a box that would wait for a click).
+  void SetDacProblems(std::function<std::vector<std::string>()> take) {
+    takeDacProblems_ = std::move(take);
+  }
   // Shown once the windows are up: what went wrong reading or creating Daved.ini, and any
   // other problem of the start-up.
   void AddStartupMessage(const QString& message);
@@ -71,6 +76,8 @@ class TForm15 : public QWidget {
   QStringList startupMessages_;
   bool configUnreadable_ = false;  // then closing leaves the file as it is
   std::function<void()> endMusicProcess_;
+  std::function<std::vector<std::string>()> takeDacProblems_;
+  QLabel* DacStatusLabel = nullptr;
   TForm1* editor_ = nullptr;  // asked to close first; its settings are written back
 
   QPushButton* BitBtn1;

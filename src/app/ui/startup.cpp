@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <exception>
+#include <map>
 
 #include "app/config_file.h"
 #include "app/ui/launcher_window.h"
@@ -11,6 +12,8 @@
 #include "editor/ui/drawing_editor_window.h"
 #include "editor/ui/plotter_dialog.h"
 #include "editor/ui/rotation_dialog.h"
+#include "output/devices/dac_options.h"
+#include "output/devices/joined_controller_bus.h"
 #include "output/devices/usb_controller_bus.h"
 #include "output/stand_in_bus.h"
 #include "output/ui/device_selection_window.h"
@@ -33,6 +36,13 @@ Program::Program(const StartupOptions& options, Dialogs& dialogs)
   const Status folders = PrepareProgramFolder(options.programFolder);
   CreateWindows();
   if (!folders.ok()) launcher().AddStartupMessage(QString::fromStdString(folders.error));
+  if (joined_ != nullptr) {
+    std::map<std::string, int> rates;
+    if (const Status s = LoadDacMaxRates(options.programFolder, rates); !s.ok()) {
+      launcher().AddStartupMessage(QString::fromStdString(s.error));
+    }
+    launcher().SetDacProblems([bus = joined_] { return bus->TakeProblems(); });
+  }
   if (simulated_ != nullptr && !options.capture.empty()) {
     if (const Status s = simulated_->StartCapture(options.capture); !s.ok()) {
       launcher().AddStartupMessage(QString::fromStdString(s.error));
@@ -52,12 +62,17 @@ std::unique_ptr<ControllerBus> Program::MakeBus(const StartupOptions& options) {
     simulated_ = simulated.get();
     return simulated;
   }
-  auto usb = std::make_unique<UsbControllerBus>();
-  if (options.usbOnly) return usb;
+  // The laser DACs are listed beside the USB controllers, numbered in the same space.
+  auto joined = std::make_unique<JoinedControllerBus>(std::make_unique<UsbControllerBus>(),
+                                                      DiscoveryFinders());
+  joined_ = joined.get();
+  std::map<std::string, int> rates;
+  if (LoadDacMaxRates(options.programFolder, rates).ok()) joined->SetMaxRates(std::move(rates));
+  if (options.usbOnly) return joined;
   // USB is always scanned; the stand-in only fills in while it finds nothing.
   auto standIn = std::make_unique<SimulatedControllerBus>(SimulationOptions{});
   simulated_ = standIn.get();
-  return std::make_unique<StandInBus>(std::move(usb), std::move(standIn));
+  return std::make_unique<StandInBus>(std::move(joined), std::move(standIn));
 }
 
 void Program::CreateWindows() {

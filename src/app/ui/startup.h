@@ -17,6 +17,7 @@
 namespace daved {
 
 class TForm15;
+class JoinedControllerBus;
 
 // Everything the windows share, and the windows themselves, for the whole run.
 class Program {
@@ -47,6 +48,7 @@ class Program {
   void CreateWindows();
 
   SimulatedControllerBus* simulated_ = nullptr;
+  JoinedControllerBus* joined_ = nullptr;  // the USB controllers and the laser DACs
   std::unique_ptr<SharedOutput> output_;
   std::vector<std::string> config_;
   PlayOwners playOwners_;
