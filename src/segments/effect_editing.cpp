@@ -10,37 +10,9 @@
 
 namespace daved {
 
-void EffectLineList::Add(std::string line) {
-  lines.push_back(std::move(line));
-  if (!hasSelection()) selected = 0;
-}
-
-void EffectLineList::Insert(std::string line) {
-  if (!hasSelection()) selected = 0;
-  lines.insert(lines.begin() + selected, std::move(line));
-}
-
-void EffectLineList::MoveUp() {
-  if (!hasSelection() || selected == 0) return;
-  std::swap(lines[std::size_t(selected)], lines[std::size_t(selected - 1)]);
-  --selected;
-}
-
-void EffectLineList::MoveDown() {
-  if (!hasSelection() || selected + 1 >= int(lines.size())) return;
-  std::swap(lines[std::size_t(selected)], lines[std::size_t(selected + 1)]);
-  ++selected;
-}
-
-void EffectLineList::Remove() {
-  if (!hasSelection()) return;
-  lines.erase(lines.begin() + selected);
-  selected = std::min(selected, int(lines.size()) - 1);
-}
-
-void EffectLineList::Clear() {
-  lines.clear();
-  selected = -1;
+void AddEffectLine(NameList& list, std::string line) {
+  list.names.push_back(std::move(line));
+  if (list.current < 0) list.current = 0;
 }
 
 std::vector<std::string> StoredEffectLines(const std::vector<std::string>& listed) {

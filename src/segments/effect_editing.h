@@ -1,12 +1,13 @@
 #pragma once
 // What the effect editor does to its list of lines, its value boxes and its file name, without
-// a window: the list buttons, the number a value box commits, and where "&Ok" writes the effect.
+// a window: "Aggiungi", the number a value box commits, and where "&Ok" writes the effect.
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "convert/name_lists.h"
 #include "formats/status.h"
 
 namespace daved {
@@ -16,28 +17,10 @@ inline constexpr char kReplaceEffectQuestion[] = "此效果已存在,你要替�
 inline constexpr char kBadEffectNameMessage[] =
     "Nome file non valido: non può contenere \"/\" o \"\\\" e deve avere un nome prima di \".ect\"";
 
-// The editor's list: lines as listed (each followed by its caption) and the selected index.
-struct EffectLineList {
-  std::vector<std::string> lines;
-  int selected = -1;  // none
-
-  bool hasSelection() const { return selected >= 0 && selected < int(lines.size()); }
-
-  // "Aggiungi": at the end; the first line becomes selected when none was.
-  void Add(std::string line);
-  // "Inserisci": before the selected line, which the new line now is; at the top with no
-  // selection, and selected.
-  void Insert(std::string line);
-  // "Su" and "Giu": the selected line one place up or down, still selected; nothing at the end
-  // it would leave or with no selection.
-  void MoveUp();
-  void MoveDown();
-  // "Rimuovi": the selected line goes; the line now at its index is selected, or the one
-  // before when it was the last.
-  void Remove();
-  // "Cancella".
-  void Clear();
-};
+// The editor's list holds the lines as listed, each followed by its caption; "Inserisci", "Su",
+// "Giu", "Rimuovi" and "Cancella" follow the rules of every such list (convert/name_lists.h).
+// "Aggiungi" appends; the first line becomes current when none was.
+void AddEffectLine(NameList& list, std::string line);
 
 // The lines as stored and handed back: each cut before its first "(".
 std::vector<std::string> StoredEffectLines(const std::vector<std::string>& listed);

@@ -1,4 +1,4 @@
-// The effect editor's list buttons, value boxes and file naming, without a window.
+// The effect editor's "Aggiungi", value boxes and file naming, without a window.
 
 #include "segments/effect_editing.h"
 
@@ -15,52 +15,15 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-TEST(EffectLineList, ButtonsMoveTheSelectionAsTheListChanges) {
-  struct Case {
-    const char* what;
-    Lines lines;
-    int selected;
-    void (EffectLineList::*op)();
-    Lines wantLines;
-    int wantSelected;
-  };
-  const Lines abc = {"a", "b", "c"};
-  const Case cases[] = {
-      {"up", abc, 1, &EffectLineList::MoveUp, {"b", "a", "c"}, 0},
-      {"up from the top", abc, 0, &EffectLineList::MoveUp, abc, 0},
-      {"up without selection", abc, -1, &EffectLineList::MoveUp, abc, -1},
-      {"down", abc, 1, &EffectLineList::MoveDown, {"a", "c", "b"}, 2},
-      {"down from the bottom", abc, 2, &EffectLineList::MoveDown, abc, 2},
-      {"down without selection", abc, -1, &EffectLineList::MoveDown, abc, -1},
-      {"remove keeps the index", abc, 1, &EffectLineList::Remove, {"a", "c"}, 1},
-      {"remove the last selects the one before", abc, 2, &EffectLineList::Remove, {"a", "b"}, 1},
-      {"remove the only line", {"a"}, 0, &EffectLineList::Remove, {}, -1},
-      {"remove without selection", abc, -1, &EffectLineList::Remove, abc, -1},
-      {"clear", abc, 1, &EffectLineList::Clear, {}, -1},
-  };
-  for (const Case& c : cases) {
-    EffectLineList list{c.lines, c.selected};
-    (list.*c.op)();
-    EXPECT_EQ(list.lines, c.wantLines) << c.what;
-    EXPECT_EQ(list.selected, c.wantSelected) << c.what;
-  }
-}
-
-TEST(EffectLineList, AddAndInsertSelectTheFirstLineWhenNoneWas) {
-  EffectLineList list;
-  list.Add("a");
-  EXPECT_EQ(list.selected, 0);
-  list.Add("b");
-  EXPECT_EQ(list.lines, (Lines{"a", "b"}));
-  EXPECT_EQ(list.selected, 0);  // Aggiungi leaves a selection where it was
-  list.selected = 1;
-  list.Insert("c");  // before the selected line, which it now is
-  EXPECT_EQ(list.lines, (Lines{"a", "c", "b"}));
-  EXPECT_EQ(list.selected, 1);
-  list.selected = -1;
-  list.Insert("d");  // no selection: at the top
-  EXPECT_EQ(list.lines, (Lines{"d", "a", "c", "b"}));
-  EXPECT_EQ(list.selected, 0);
+TEST(EffectEditing, AggiungiAppendsAndMakesTheFirstLineCurrentWhenNoneWas) {
+  NameList list;
+  AddEffectLine(list, "a");
+  EXPECT_EQ(list, (NameList{{"a"}, 0}));
+  AddEffectLine(list, "b");
+  EXPECT_EQ(list, (NameList{{"a", "b"}, 0}));  // a current line stays current
+  list.current = 1;
+  AddEffectLine(list, "c");
+  EXPECT_EQ(list, (NameList{{"a", "b", "c"}, 1}));
 }
 
 TEST(EffectEditing, CaptionsComeOffForStoringAndBackForListing) {

@@ -119,7 +119,6 @@ QWidget* TForm20::BuildTab(const EffectTab& tab) {
     value->setAlignment(Qt::AlignCenter);
     trackBars_[std::size_t(n - 1)] = bar;
     valueBoxes_[std::size_t(n - 1)] = box;
-    valueLabels_[std::size_t(n - 1)] = value;
 
     grid->addWidget(new QLabel(QString::fromUtf8(captions[std::size_t(i)]), page), 2 * i, 0);
     grid->addWidget(bar, 2 * i, 1);
@@ -173,7 +172,7 @@ QWidget* TForm20::BuildListColumn() {
     connect(button, &QPushButton::clicked, this, actions[i]);
   }
   layout->addLayout(buttons);
-  connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) { list_.selected = row; });
+  connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) { list_.current = row; });
   return column;
 }
 
@@ -194,8 +193,7 @@ QWidget* TForm20::BuildColourColumn() {
 // --- The effect in and out -----------------------------------------------------------------
 
 void TForm20::SetLines(const std::vector<std::string>& lines) {
-  list_.lines = ListedEffectLines(lines);
-  list_.selected = -1;
+  list_ = {ListedEffectLines(lines), -1};
   ShowList();
 }
 
@@ -226,40 +224,40 @@ std::string TForm20::TabLine(EffectCode code) const {
 }
 
 void TForm20::AddLine(EffectCode code) {
-  list_.Add(TabLine(code));
+  AddEffectLine(list_, TabLine(code));
   ShowList();
 }
 
 void TForm20::InsertLine(EffectCode code) {
-  list_.Insert(TabLine(code));
+  InsertNamesInOrder(list_, {TabLine(code)});
   ShowList();
 }
 
 void TForm20::MoveUpClick() {
-  list_.MoveUp();
+  MoveCurrentUp(list_);
   ShowList();
 }
 
 void TForm20::MoveDownClick() {
-  list_.MoveDown();
+  MoveCurrentDown(list_);
   ShowList();
 }
 
 void TForm20::RemoveClick() {
-  list_.Remove();
+  RemoveCurrent(list_);
   ShowList();
 }
 
 void TForm20::ClearClick() {
-  list_.Clear();
+  ClearNames(list_);
   ShowList();
 }
 
 void TForm20::ShowList() {
   const QSignalBlocker quiet(ListBox1);
   ListBox1->clear();
-  for (const std::string& line : list_.lines) ListBox1->addItem(QString::fromStdString(line));
-  ListBox1->setCurrentRow(list_.selected);
+  for (const std::string& line : list_.names) ListBox1->addItem(QString::fromStdString(line));
+  ListBox1->setCurrentRow(list_.current);
 }
 
 void TForm20::ChooseColour(uint8_t colour) {
@@ -282,7 +280,7 @@ void TForm20::OkClick() {
       dialogs_.Question(this, QString::fromUtf8(kReplaceEffectQuestion)) != Answer::Yes) {
     return;
   }
-  if (const Status saved = WriteEffectFile(target.path, name.boxName, list_.lines); !saved.ok()) {
+  if (const Status saved = WriteEffectFile(target.path, name.boxName, list_.names); !saved.ok()) {
     dialogs_.Message(this, QString::fromStdString("Impossibile salvare " + target.path.string() +
                                                   " (" + saved.error + ")"));
     return;

@@ -44,7 +44,7 @@ class TForm20 : public QDialog {
 
   // After "&Ok": the lines as stored, the effect's name (the name box + ".ect"), and the file
   // written (an existing file keeps its own letter case).
-  std::vector<std::string> Lines() const { return StoredEffectLines(list_.lines); }
+  std::vector<std::string> Lines() const { return StoredEffectLines(list_.names); }
   std::string EffectName() const;
   const std::filesystem::path& SavedFile() const { return savedFile_; }
 
@@ -72,7 +72,7 @@ class TForm20 : public QDialog {
 
   Dialogs& dialogs_;
   std::filesystem::path effectFolder_;
-  EffectLineList list_;
+  NameList list_;  // ListBox1
   uint8_t colour_ = 4;
   std::filesystem::path savedFile_;
 
@@ -80,7 +80,6 @@ class TForm20 : public QDialog {
   QTabWidget* PageControl1 = nullptr;
   std::array<QSlider*, kTrackBars> trackBars_{};    // TrackBar1..TrackBar16
   std::array<QLineEdit*, kTrackBars> valueBoxes_{};  // Edit2..Edit17
-  std::array<QLabel*, kTrackBars> valueLabels_{};    // under the middle of each track bar
   PaletteGrid* suiDrawGrid1 = nullptr;
   ColourReadout* readout_ = nullptr;
   QLineEdit* Edit1 = nullptr;  // "Nome file"
