@@ -117,31 +117,31 @@ void SegmentDocument::ClampPage() { page_ = std::min(page_, lastPageIndex()); }
 
 // --- Segment files -----------------------------------------------------------------------
 
-Outcome SegmentDocument::NewSegment(const std::string& answer,
+SegmentOutcome SegmentDocument::NewSegment(const std::string& answer,
                                     const std::filesystem::path& sectionFolder) {
-  if (Trimmed(answer).empty()) return Outcome::Nothing();
+  if (Trimmed(answer).empty()) return SegmentOutcome::Nothing();
   // The answer names a file in the folder, never a path out of it.
   const std::string name = answer + ".sec";
   if (answer.find_first_of("/\\") != std::string::npos || answer.find("..") != std::string::npos ||
       FindFileByName(sectionFolder, name)) {
-    return Outcome::Nothing(kNewSegmentFailedMessage);
+    return SegmentOutcome::Nothing(kNewSegmentFailedMessage);
   }
   content_.rows = {kEmptyRow};
   currentRow_ = 0;
   segmentPath_ = sectionFolder / name;
   modified_ = false;  // the question came first; nothing of this segment is written yet
-  return Outcome::Done(kNewSegmentMessage);
+  return SegmentOutcome::Done(kNewSegmentMessage);
 }
 
-Outcome SegmentDocument::Open(const std::filesystem::path& path) {
+SegmentOutcome SegmentDocument::Open(const std::filesystem::path& path) {
   std::vector<std::string> lines;
   if (Status status = LoadLines(path, lines); !status.ok()) {
-    return Outcome::Failed(FileErrorMessage(path, status, false));
+    return SegmentOutcome::Failed(FileErrorMessage(path, status, false));
   }
   SegmentContent loaded;
   Status status = ParseSegmentContent(lines, loaded);
   if (status.ok()) status = CheckSegmentLines(lines, loaded);
-  if (!status.ok()) return Outcome::Failed(FileErrorMessage(path, status, true));
+  if (!status.ok()) return SegmentOutcome::Failed(FileErrorMessage(path, status, true));
   if (loaded.rows.empty()) loaded.rows = {kEmptyRow};
   content_ = std::move(loaded);
   currentRow_ = 0;
@@ -152,18 +152,18 @@ Outcome SegmentDocument::Open(const std::filesystem::path& path) {
   segmentPath_ = path;
   modified_ = false;
   ClampPage();
-  return Outcome::Done();
+  return SegmentOutcome::Done();
 }
 
-Outcome SegmentDocument::Save(const std::filesystem::path& path, const char* message) {
+SegmentOutcome SegmentDocument::Save(const std::filesystem::path& path, const char* message) {
   if (Status status = SaveSegment(path, content_); !status.ok()) {
-    return Outcome::Failed(FileErrorMessage(path, status, false));
+    return SegmentOutcome::Failed(FileErrorMessage(path, status, false));
   }
   DropTrailingEmpty(content_.drawings);  // as written
   ClampPage();
   segmentPath_ = path;
   modified_ = false;
-  return Outcome::Done(message);
+  return SegmentOutcome::Done(message);
 }
 
 // --- Rows ----------------------------------------------------------------------------------
@@ -198,19 +198,19 @@ RowCells SegmentDocument::NewRow(const std::string& time, int32_t colourMode) co
           std::to_string(colourMode)};
 }
 
-Outcome SegmentDocument::AddRow(const std::string& time, int32_t colourMode) {
-  if (selectedDrawing() >= content_.drawings.size()) return Outcome::Nothing();
+SegmentOutcome SegmentDocument::AddRow(const std::string& time, int32_t colourMode) {
+  if (selectedDrawing() >= content_.drawings.size()) return SegmentOutcome::Nothing();
   if (SingleEmptyRow()) {
     content_.rows[0] = NewRow(time, colourMode);
   } else {
     content_.rows.push_back(NewRow(time, colourMode));
   }
   Changed();
-  return Outcome::Done();
+  return SegmentOutcome::Done();
 }
 
-Outcome SegmentDocument::InsertRow(const std::string& time, int32_t colourMode) {
-  if (selectedDrawing() >= content_.drawings.size()) return Outcome::Nothing();
+SegmentOutcome SegmentDocument::InsertRow(const std::string& time, int32_t colourMode) {
+  if (selectedDrawing() >= content_.drawings.size()) return SegmentOutcome::Nothing();
   RowCells row = NewRow(time, colourMode);
   auto& rows = content_.rows;
   // Without a selected effect the cell keeps what the row at that place had.
@@ -218,34 +218,34 @@ Outcome SegmentDocument::InsertRow(const std::string& time, int32_t colourMode) 
   Changed();
   if (SingleEmptyRow()) {
     rows[std::size_t(currentRow_)] = std::move(row);
-    return Outcome::Done();
+    return SegmentOutcome::Done();
   }
   rows.insert(rows.begin() + currentRow_, std::move(row));
-  return Outcome::Done(kRowInsertedMessage);
+  return SegmentOutcome::Done(kRowInsertedMessage);
 }
 
-Outcome SegmentDocument::MoveRowUp() {
-  if (currentRow_ < 1) return Outcome::Nothing();
+SegmentOutcome SegmentDocument::MoveRowUp() {
+  if (currentRow_ < 1) return SegmentOutcome::Nothing();
   std::swap(content_.rows[std::size_t(currentRow_)], content_.rows[std::size_t(currentRow_ - 1)]);
   --currentRow_;
   Changed();
-  return Outcome::Done();
+  return SegmentOutcome::Done();
 }
 
-Outcome SegmentDocument::MoveRowDown() {
-  if (currentRow_ + 1 >= int(content_.rows.size())) return Outcome::Nothing();
+SegmentOutcome SegmentDocument::MoveRowDown() {
+  if (currentRow_ + 1 >= int(content_.rows.size())) return SegmentOutcome::Nothing();
   std::swap(content_.rows[std::size_t(currentRow_)], content_.rows[std::size_t(currentRow_ + 1)]);
   ++currentRow_;
   Changed();
-  return Outcome::Done();
+  return SegmentOutcome::Done();
 }
 
-Outcome SegmentDocument::RemoveRow() {
+SegmentOutcome SegmentDocument::RemoveRow() {
   auto& rows = content_.rows;
   Changed();
   if (rows.size() == 1) {
     rows[0] = RowCells{};
-    return Outcome::Done();
+    return SegmentOutcome::Done();
   }
   rows.erase(rows.begin() + currentRow_);
   // The rows that moved up carry their numbers as decimals.
@@ -256,20 +256,20 @@ Outcome SegmentDocument::RemoveRow() {
     }
   }
   currentRow_ = std::min(currentRow_, int(rows.size()) - 1);
-  return Outcome::Done(kRowRemovedMessage);
+  return SegmentOutcome::Done(kRowRemovedMessage);
 }
 
-Outcome SegmentDocument::SetCell(int row, int column, const std::string& typed) {
+SegmentOutcome SegmentDocument::SetCell(int row, int column, const std::string& typed) {
   if (row < 0 || row >= int(content_.rows.size()) || column < 0 || column > kColourColumn) {
-    return Outcome::Nothing();
+    return SegmentOutcome::Nothing();
   }
   CellText cell = CanonicalCell(column, typed);
-  if (!cell.error.empty()) return Outcome::Failed(std::move(cell.error));
+  if (!cell.error.empty()) return SegmentOutcome::Failed(std::move(cell.error));
   std::string& stored = content_.rows[std::size_t(row)][std::size_t(column)];
-  if (stored == cell.text) return Outcome::Nothing();
+  if (stored == cell.text) return SegmentOutcome::Nothing();
   stored = std::move(cell.text);
   Changed();
-  return Outcome::Done();
+  return SegmentOutcome::Done();
 }
 
 // --- Thumbnail area --------------------------------------------------------------------------
@@ -280,31 +280,31 @@ void SegmentDocument::SelectSlot(int slot) { slot_ = std::clamp(slot, 0, kSlotsP
 
 // --- Drawing list --------------------------------------------------------------------------
 
-Outcome SegmentDocument::NewDrawingList() {
+SegmentOutcome SegmentDocument::NewDrawingList() {
   content_.drawings = {""};
   ClampPage();
   Changed();
-  return Outcome::Done();
+  return SegmentOutcome::Done();
 }
 
-Outcome SegmentDocument::OpenFrameList(const std::filesystem::path& path) {
+SegmentOutcome SegmentDocument::OpenFrameList(const std::filesystem::path& path) {
   std::vector<NumberedDrawing> read;
   if (Status status = ReadNumberedFrameList(path, read); !status.ok()) {
-    return Outcome::Failed(status.error);
+    return SegmentOutcome::Failed(status.error);
   }
   PlaceNumbered(content_.drawings, selectedDrawing(), read);
   Changed();
-  return Outcome::Done();
+  return SegmentOutcome::Done();
 }
 
-Outcome SegmentDocument::AppendFrameList(const std::filesystem::path& path) {
+SegmentOutcome SegmentDocument::AppendFrameList(const std::filesystem::path& path) {
   std::vector<NumberedDrawing> read;
   if (Status status = ReadNumberedFrameList(path, read); !status.ok()) {
-    return Outcome::Failed(status.error);
+    return SegmentOutcome::Failed(status.error);
   }
   for (NumberedDrawing& drawing : read) content_.drawings.push_back(std::move(drawing.text));
   Changed();
-  return Outcome::Done();
+  return SegmentOutcome::Done();
 }
 
 std::vector<std::string> SegmentDocument::AllDrawingsLines() const {
@@ -322,34 +322,34 @@ std::optional<std::vector<std::string>> SegmentDocument::SelectedDrawingLines() 
   return FrameListLines(content_.drawings, selectedDrawing(), 1);
 }
 
-Outcome SegmentDocument::PlaceDrawingFiles(const std::vector<std::filesystem::path>& paths,
+SegmentOutcome SegmentDocument::PlaceDrawingFiles(const std::vector<std::filesystem::path>& paths,
                                            Placement placement) {
   std::vector<std::string> texts;
   if (Status status = ReadDrawingFiles(paths, texts); !status.ok()) {
-    return Outcome::Failed(status.error);
+    return SegmentOutcome::Failed(status.error);
   }
-  if (texts.empty()) return Outcome::Nothing();
+  if (texts.empty()) return SegmentOutcome::Nothing();
   PlaceDrawings(content_.drawings, selectedDrawing(), texts, placement);
   Changed();
-  return Outcome::Done();
+  return SegmentOutcome::Done();
 }
 
-Outcome SegmentDocument::DeleteSelectedDrawing() {
+SegmentOutcome SegmentDocument::DeleteSelectedDrawing() {
   const std::size_t selected = selectedDrawing();
-  if (selected >= content_.drawings.size()) return Outcome::Nothing();
+  if (selected >= content_.drawings.size()) return SegmentOutcome::Nothing();
   content_.drawings[selected].clear();
   DropTrailingEmpty(content_.drawings);
   ClampPage();
   Changed();
-  return Outcome::Done();
+  return SegmentOutcome::Done();
 }
 
-Outcome SegmentDocument::SetSelectedDrawing(const Drawing& laser) {
+SegmentOutcome SegmentDocument::SetSelectedDrawing(const Drawing& laser) {
   const std::size_t selected = selectedDrawing();
   if (content_.drawings.size() <= selected) content_.drawings.resize(selected + 1);
   content_.drawings[selected] = DrawingToText(laser);
   Changed();
-  return Outcome::Done();
+  return SegmentOutcome::Done();
 }
 
 // --- Effect list -----------------------------------------------------------------------------
@@ -371,44 +371,44 @@ Status CheckEffectNames(const EffectList& effects) {
 
 }  // namespace
 
-Outcome SegmentDocument::LoadDefaultEffectList(const std::filesystem::path& folder) {
+SegmentOutcome SegmentDocument::LoadDefaultEffectList(const std::filesystem::path& folder) {
   EffectList loaded;
   const std::filesystem::path path = folder / kDefaultEffectListName;
   if (std::filesystem::is_regular_file(path)) {
     Status status = daved::LoadEffectList(path, loaded);
     if (status.ok()) status = CheckEffectNames(loaded);
-    if (!status.ok()) return Outcome::Failed(FileErrorMessage(path, status, false));
+    if (!status.ok()) return SegmentOutcome::Failed(FileErrorMessage(path, status, false));
   }
   effectListName_ = kDefaultEffectListName;
   effectListPath_.clear();
   selectedEffect_ = -1;
-  if (SameEffects(loaded, content_.effects)) return Outcome::Nothing();
+  if (SameEffects(loaded, content_.effects)) return SegmentOutcome::Nothing();
   content_.effects = std::move(loaded);
   Changed();
-  return Outcome::Done();
+  return SegmentOutcome::Done();
 }
 
-Outcome SegmentDocument::OpenEffectList(const std::filesystem::path& path) {
-  if (!std::filesystem::is_regular_file(path)) return Outcome::Nothing();
+SegmentOutcome SegmentDocument::OpenEffectList(const std::filesystem::path& path) {
+  if (!std::filesystem::is_regular_file(path)) return SegmentOutcome::Nothing();
   EffectList loaded;
   Status status = daved::LoadEffectList(path, loaded);
   if (status.ok()) status = CheckEffectNames(loaded);
-  if (!status.ok()) return Outcome::Failed(FileErrorMessage(path, status, false));
+  if (!status.ok()) return SegmentOutcome::Failed(FileErrorMessage(path, status, false));
   effectListName_ = ShownName(path);
   effectListPath_ = path;
   selectedEffect_ = -1;
   if (!SameEffects(loaded, content_.effects)) Changed();
   content_.effects = std::move(loaded);
-  return Outcome::Done();
+  return SegmentOutcome::Done();
 }
 
-Outcome SegmentDocument::SaveEffectList(const std::filesystem::path& path) {
+SegmentOutcome SegmentDocument::SaveEffectList(const std::filesystem::path& path) {
   if (Status status = daved::SaveEffectList(path, content_.effects); !status.ok()) {
-    return Outcome::Failed(FileErrorMessage(path, status, false));
+    return SegmentOutcome::Failed(FileErrorMessage(path, status, false));
   }
   effectListName_ = ShownName(path);
   effectListPath_ = path;
-  return Outcome::Done();
+  return SegmentOutcome::Done();
 }
 
 bool SegmentDocument::HasEffect(const std::string& name) const {
@@ -427,36 +427,72 @@ std::vector<std::string> StoredLines(const std::vector<std::string>& listed) {
 
 }  // namespace
 
-Outcome SegmentDocument::PutEffect(const std::string& name, const std::vector<std::string>& listed) {
+SegmentOutcome SegmentDocument::PutEffect(const std::string& name, const std::vector<std::string>& listed) {
   if (std::string problem = EffectNameProblem(name); !problem.empty()) {
-    return Outcome::Failed(std::move(problem));
+    return SegmentOutcome::Failed(std::move(problem));
   }
   auto& effects = content_.effects;
   std::erase_if(effects, [&](const NamedEffect& e) { return SameNameIgnoringCase(e.name, name); });
   effects.push_back({name, StoredLines(listed)});
   if (selectedEffect_ < 0 || selectedEffect_ >= int(effects.size())) selectedEffect_ = 0;
   Changed();
-  return Outcome::Done();
+  return SegmentOutcome::Done();
 }
 
-Outcome SegmentDocument::ReplaceSelectedEffect(const std::string& name,
+SegmentOutcome SegmentDocument::ReplaceSelectedEffect(const std::string& name,
                                                const std::vector<std::string>& listed) {
-  if (selectedEffect_ < 0) return Outcome::Nothing();
+  if (selectedEffect_ < 0) return SegmentOutcome::Nothing();
   if (std::string problem = EffectNameProblem(name); !problem.empty()) {
-    return Outcome::Failed(std::move(problem));
+    return SegmentOutcome::Failed(std::move(problem));
   }
   content_.effects[std::size_t(selectedEffect_)] = {name, StoredLines(listed)};
   Changed();
-  return Outcome::Done();
+  return SegmentOutcome::Done();
 }
 
-Outcome SegmentDocument::RemoveSelectedEffect() {
-  if (selectedEffect_ < 0) return Outcome::Nothing();
+SegmentOutcome SegmentDocument::RemoveSelectedEffect() {
+  if (selectedEffect_ < 0) return SegmentOutcome::Nothing();
   auto& effects = content_.effects;
   effects.erase(effects.begin() + selectedEffect_);
   selectedEffect_ = std::min(selectedEffect_, int(effects.size()) - 1);
   Changed();
-  return Outcome::Done();
+  return SegmentOutcome::Done();
+}
+
+// --- Placing drawing files into a segment file ----------------------------------------------
+
+Status PlaceDrawingFilesInSegment(const std::filesystem::path& segment,
+                                  const std::vector<std::filesystem::path>& drawings,
+                                  const SegmentPlacement& placement) {
+  SegmentContent content;
+  content.drawings = {""};
+  if (std::filesystem::exists(segment)) {
+    SegmentDocument document;
+    if (SegmentOutcome read = document.Open(segment); !read.done) return Status::Failed(read.error);
+    content = document.content();
+  }
+  std::vector<std::string> texts;
+  if (Status status = ReadDrawingFiles(drawings, texts); !status.ok()) return status;
+
+  std::size_t at = content.drawings.size();
+  while (at > 0 && content.drawings[at - 1].empty()) --at;
+  at = placement.at.value_or(at);
+  if (at + texts.size() >= kMaxDrawings) {
+    return Status::Failed("numero di disegno oltre " + std::to_string(kMaxDrawings - 1));
+  }
+  PlaceDrawings(content.drawings, at, texts, placement.placement);
+  if (placement.time) {
+    // A segment whose only row is empty has that row filled first, as the window does.
+    if (content.rows.size() == 1 && content.rows[0][kNumberColumn].empty()) content.rows.clear();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      content.rows.push_back({std::to_string(at + i), std::to_string(std::max(0, *placement.time)),
+                              kNoEffect, "257"});
+    }
+  }
+  if (Status status = SaveSegment(segment, content); !status.ok()) {
+    return Status::Failed(FileErrorMessage(segment, status, false));
+  }
+  return {};
 }
 
 }  // namespace daved

@@ -60,14 +60,14 @@ CellText CanonicalCell(int column, const std::string& typed);
 // Names that cannot go into a row cell: holding "|" or a line break. Empty when fine.
 std::string EffectNameProblem(const std::string& name);
 
-struct Outcome {
+struct SegmentOutcome {
   bool done = false;    // the document changed
   std::string message;  // for the status line, when the command has one
   std::string error;    // a failed read or write: show it; nothing was changed
 
-  static Outcome Done(std::string message = {}) { return {true, std::move(message), {}}; }
-  static Outcome Failed(std::string error) { return {false, {}, std::move(error)}; }
-  static Outcome Nothing(std::string message = {}) { return {false, std::move(message), {}}; }
+  static SegmentOutcome Done(std::string message = {}) { return {true, std::move(message), {}}; }
+  static SegmentOutcome Failed(std::string error) { return {false, {}, std::move(error)}; }
+  static SegmentOutcome Nothing(std::string message = {}) { return {false, std::move(message), {}}; }
 };
 
 class SegmentDocument {
@@ -95,6 +95,8 @@ class SegmentDocument {
   const std::filesystem::path& effectListPath() const { return effectListPath_; }
   // Rows, drawings or effects changed since the segment was made, opened or saved.
   bool modified() const { return modified_; }
+  // The segment as it stands is nothing to save (the window's start, after the default list).
+  void SetUnmodified() { modified_ = false; }
   // The selected drawing's text ("" for an empty slot or beyond the list), and its points.
   std::string selectedText() const;
   Drawing currentDrawing() const;
@@ -102,25 +104,25 @@ class SegmentDocument {
   // --- Segment files ---
   // "Nuovo": `answer` + ".sec" in `sectionFolder`. Refused when the name holds a path or the
   // file exists (letter case ignored). Rows back to one "", "0", "", "0".
-  Outcome NewSegment(const std::string& answer, const std::filesystem::path& sectionFolder);
+  SegmentOutcome NewSegment(const std::string& answer, const std::filesystem::path& sectionFolder);
   // Reads everything first; a bad file changes nothing and the error names file and line. The
   // effect list file name goes back to "neweffect.ecl", since the list now is the segment's.
-  Outcome Open(const std::filesystem::path& path);
+  SegmentOutcome Open(const std::filesystem::path& path);
   // Writes the rows, the drawing list without its empty end and the effect list. A failed write
   // keeps the old file, name and list.
-  Outcome Save(const std::filesystem::path& path, const char* message);
+  SegmentOutcome Save(const std::filesystem::path& path, const char* message);
 
   // --- Rows ---
   void SelectRow(int row);
   // The defaults of a new row: the selected drawing, `time` (the "Tempo" box), the selected
   // effect, `colourMode`.
-  Outcome AddRow(const std::string& time, int32_t colourMode);
-  Outcome InsertRow(const std::string& time, int32_t colourMode);
-  Outcome MoveRowUp();
-  Outcome MoveRowDown();
-  Outcome RemoveRow();
+  SegmentOutcome AddRow(const std::string& time, int32_t colourMode);
+  SegmentOutcome InsertRow(const std::string& time, int32_t colourMode);
+  SegmentOutcome MoveRowUp();
+  SegmentOutcome MoveRowDown();
+  SegmentOutcome RemoveRow();
   // A typed cell; an error leaves the cell as it was.
-  Outcome SetCell(int row, int column, const std::string& typed);
+  SegmentOutcome SetCell(int row, int column, const std::string& typed);
 
   // --- Thumbnail area ---
   void PreviousPage();
@@ -128,33 +130,33 @@ class SegmentDocument {
   void SelectSlot(int slot);
 
   // --- Drawing list ---
-  Outcome NewDrawingList();
-  Outcome OpenFrameList(const std::filesystem::path& path);    // at the selected drawing
-  Outcome AppendFrameList(const std::filesystem::path& path);  // at the end, in file order
+  SegmentOutcome NewDrawingList();
+  SegmentOutcome OpenFrameList(const std::filesystem::path& path);    // at the selected drawing
+  SegmentOutcome AppendFrameList(const std::filesystem::path& path);  // at the end, in file order
   // The lines of "tutto", "Posiziona alla fine" and "Posizione attuale"; nothing when the
   // command has nothing to save.
   std::vector<std::string> AllDrawingsLines() const;
   std::optional<std::vector<std::string>> DrawingsFromSelectedLines() const;
   std::optional<std::vector<std::string>> SelectedDrawingLines() const;
   // Drawing files in order at the selected drawing (the frame list builder's OK).
-  Outcome PlaceDrawingFiles(const std::vector<std::filesystem::path>& paths, Placement placement);
-  Outcome DeleteSelectedDrawing();
+  SegmentOutcome PlaceDrawingFiles(const std::vector<std::filesystem::path>& paths, Placement placement);
+  SegmentOutcome DeleteSelectedDrawing();
   // The drawing editor's result for the selected drawing; the list grows to hold it.
-  Outcome SetSelectedDrawing(const Drawing& laser);
+  SegmentOutcome SetSelectedDrawing(const Drawing& laser);
 
   // --- Effect list ---
   void SelectEffect(int index);
   // "Carica lista effetti default": emptied, then `folder`/neweffect.ecl when it exists.
-  Outcome LoadDefaultEffectList(const std::filesystem::path& folder);
-  Outcome OpenEffectList(const std::filesystem::path& path);
-  Outcome SaveEffectList(const std::filesystem::path& path);
+  SegmentOutcome LoadDefaultEffectList(const std::filesystem::path& folder);
+  SegmentOutcome OpenEffectList(const std::filesystem::path& path);
+  SegmentOutcome SaveEffectList(const std::filesystem::path& path);
   // True when the list holds an effect of that name (letter case ignored).
   bool HasEffect(const std::string& name) const;
   // Any effect of that name goes; the new one is appended. `listed` lines are cut before "(".
-  Outcome PutEffect(const std::string& name, const std::vector<std::string>& listed);
+  SegmentOutcome PutEffect(const std::string& name, const std::vector<std::string>& listed);
   // Replaces the selected effect's name and lines.
-  Outcome ReplaceSelectedEffect(const std::string& name, const std::vector<std::string>& listed);
-  Outcome RemoveSelectedEffect();
+  SegmentOutcome ReplaceSelectedEffect(const std::string& name, const std::vector<std::string>& listed);
+  SegmentOutcome RemoveSelectedEffect();
 
  private:
   void ClampPage();
@@ -172,5 +174,19 @@ class SegmentDocument {
   std::filesystem::path effectListPath_;
   bool modified_ = false;
 };
+
+// `daved convert A.ddr ... SEG.sec`: the drawing files go into the segment's drawing list as the
+// frame list builder's OK places them, at `at` (default: after the last drawing that is not
+// empty; 0 in a new segment), and with `time` a row each (effect "null", colour mode Auto).
+struct SegmentPlacement {
+  std::optional<std::size_t> at;
+  Placement placement = Placement::Cover;
+  std::optional<int32_t> time;
+};
+// The segment is read (when it exists) and every drawing before anything is written. The error
+// is the message to show, naming the file and line.
+Status PlaceDrawingFilesInSegment(const std::filesystem::path& segment,
+                                  const std::vector<std::filesystem::path>& drawings,
+                                  const SegmentPlacement& placement);
 
 }  // namespace daved

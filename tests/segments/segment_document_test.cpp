@@ -69,7 +69,7 @@ TEST(SegmentDocumentTest, InsertGoesBeforeTheCurrentRowKeepingTheMovedRowsEffect
       WithContent(folder, {kA, kB}, {{"0", "5", "wave.ect", "1"}, {"1", "6", "zoom.ect", "2"}});
   document.SelectRow(1);
   ASSERT_EQ(document.selectedEffect(), -1);  // not in the list
-  const Outcome inserted = document.InsertRow("9", 3);
+  const SegmentOutcome inserted = document.InsertRow("9", 3);
   EXPECT_EQ(inserted.message, "Inserisci riga");
   EXPECT_EQ(document.rows(), (std::vector<RowCells>{{"0", "5", "wave.ect", "1"},
                                                     {"1", "9", "zoom.ect", "3"},
@@ -82,7 +82,7 @@ TEST(SegmentDocumentTest, RowOrderAndRemoval) {
   struct Case {
     const char* name;
     int current;
-    Outcome (SegmentDocument::*command)();
+    SegmentOutcome (SegmentDocument::*command)();
     std::vector<RowCells> expected;
     int currentAfter;
     const char* message;
@@ -98,7 +98,7 @@ TEST(SegmentDocumentTest, RowOrderAndRemoval) {
   for (const Case& c : cases) {
     SegmentDocument document = WithContent(folder, {kA}, rows);
     document.SelectRow(c.current);
-    const Outcome outcome = (document.*c.command)();
+    const SegmentOutcome outcome = (document.*c.command)();
     EXPECT_EQ(document.rows(), c.expected) << c.name;
     EXPECT_EQ(document.currentRow(), c.currentAfter) << c.name;
     EXPECT_EQ(outcome.message, c.message) << c.name;
@@ -164,7 +164,7 @@ TEST(SegmentDocumentTest, TypedCellsAreStoredCanonicalOrRefused) {
   for (const Case& c : cases) {
     SegmentDocument document;
     const RowCells before = document.rows()[0];
-    const Outcome outcome = document.SetCell(0, c.column, c.typed);
+    const SegmentOutcome outcome = document.SetCell(0, c.column, c.typed);
     if (c.stored == nullptr) {
       EXPECT_FALSE(outcome.error.empty()) << c.typed;
       EXPECT_EQ(document.rows()[0], before) << c.typed;
@@ -238,7 +238,7 @@ TEST(SegmentDocumentTest, BadFilesNameFileAndLineAndChangeNothing) {
   for (const Case& c : cases) {
     const auto path = folder / c.file;
     WriteLines(path, c.lines);
-    const Outcome outcome = path.extension() == ".ilf" ? document.OpenFrameList(path)
+    const SegmentOutcome outcome = path.extension() == ".ilf" ? document.OpenFrameList(path)
                                                        : document.Open(path);
     EXPECT_FALSE(outcome.done) << c.file;
     EXPECT_TRUE(outcome.error.starts_with(c.expected)) << outcome.error;
@@ -275,7 +275,7 @@ TEST(SegmentDocumentTest, SaveDropsTheEmptyEndAndReadsBackAsThePlayRowsSee) {
   document.SetSelectedDrawing({});  // an empty drawing beyond the end
   EXPECT_EQ(document.drawings().size(), 4u);
   const auto path = folder / "out.sec";
-  const Outcome saved = document.Save(path, kSavedAsMessage);
+  const SegmentOutcome saved = document.Save(path, kSavedAsMessage);
   ASSERT_TRUE(saved.done) << saved.error;
   EXPECT_EQ(saved.message, "Salva segmento con nome");
   EXPECT_EQ(document.drawings(), DrawingTexts{kA});
@@ -293,7 +293,7 @@ TEST(SegmentDocumentTest, AFailedSaveKeepsTheOldFileAndName) {
   TempFolder folder;
   SegmentDocument document = WithContent(folder, {kA}, {{"0", "5", "x", "1"}});
   document.SetCell(0, kTimeColumn, "9");
-  const Outcome failed = document.Save(folder / "no" / "such" / "x.sec", kSavedMessage);
+  const SegmentOutcome failed = document.Save(folder / "no" / "such" / "x.sec", kSavedMessage);
   EXPECT_FALSE(failed.done);
   EXPECT_FALSE(failed.error.empty());
   EXPECT_EQ(document.segmentName(), "fixture.sec");
@@ -317,7 +317,7 @@ TEST(SegmentDocumentTest, NewSegmentRefusesPathsAndExistingNamesIgnoringCase) {
   };
   for (const Case& c : cases) {
     SegmentDocument document;
-    const Outcome outcome = document.NewSegment(c.answer, folder.path());
+    const SegmentOutcome outcome = document.NewSegment(c.answer, folder.path());
     EXPECT_EQ(outcome.done, c.done) << c.answer;
     EXPECT_EQ(outcome.message, c.message) << c.answer;
     if (c.done) {
@@ -353,7 +353,7 @@ TEST(SegmentDocumentTest, DrawingFilesAreAllReadBeforeAnythingChanges) {
   ASSERT_TRUE(SaveDrawing(folder / "a.ddr", a, 1).ok());
   SegmentDocument document = WithContent(folder, {kA, kB}, {{"", "0", "", "0"}});
   document.SelectSlot(1);
-  const Outcome bad = document.PlaceDrawingFiles({folder / "a.ddr", folder / "missing.ddr"},
+  const SegmentOutcome bad = document.PlaceDrawingFiles({folder / "a.ddr", folder / "missing.ddr"},
                                                  Placement::Insert);
   EXPECT_TRUE(bad.error.starts_with("missing.ddr")) << bad.error;
   EXPECT_EQ(document.drawings(), (DrawingTexts{kA, kB}));

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,6 +26,7 @@
 #include <memory>
 
 #include "editor/editor_messages.h"
+#include "editor/frame_pages.h"
 #include "editor/play_list.h"
 #include "editor/ui/colour_controls.h"
 #include "editor/ui/frame_pages_panel.h"
@@ -680,8 +682,64 @@ void TForm1::ShowCommand(const CommandResult& result) {
 
 void TForm1::NewDrawingClick() { ShowCommand(NewDrawing(document_, Prompts())); }
 void TForm1::OpenDrawingClick() { ShowCommand(OpenDrawing(document_, Prompts())); }
-void TForm1::SaveDrawingClick() { ShowCommand(SaveDrawingCommand(document_, Prompts())); }
-void TForm1::SaveDrawingAsClick() { ShowCommand(SaveDrawingAs(document_, Prompts())); }
+
+void TForm1::OpenDrawingFile(const std::filesystem::path& file) {
+  FilePrompts prompts = Prompts();
+  prompts.chooseOpen = [file] { return std::optional<std::filesystem::path>(file); };
+  ShowCommand(OpenDrawing(document_, prompts));
+}
+
+void TForm1::OpenFrameListFile(const std::filesystem::path& file) { framePages_->OpenListFile(file); }
+void TForm1::SaveDrawingClick() {
+  const CommandResult result = SaveDrawingCommand(document_, Prompts());
+  SavedDuringModalEdit(result);
+  ShowCommand(result);
+}
+
+void TForm1::SaveDrawingAsClick() {
+  const CommandResult result = SaveDrawingAs(document_, Prompts());
+  SavedDuringModalEdit(result);
+  ShowCommand(result);
+}
+
+void TForm1::SavedDuringModalEdit(const CommandResult& result) {
+  // The save cleared "modified", so the close asks nothing: the drawing goes back now.
+  if (result.done && modalWritten_) modalWritten_(CanvasToFrame(document_.drawing));
+}
+
+ModalResult TForm1::EditModally(const Drawing& laser, const std::filesystem::path& path,
+                                std::function<void(const Drawing&)> written) {
+  CommandResult saved;
+  if (!MayDropUnsaved(document_.modified, Prompts(), kOpenQuestion,
+                      [this] { return SaveDrawingCommand(document_, Prompts()); }, saved)) {
+    if (!saved.error.empty()) services_.dialogs.Message(this, QString::fromStdString(saved.error));
+    return ModalResult::Cancel;
+  }
+  tools_.Choose(Tool::None);
+  document_.ReplaceDrawing(FrameToCanvas(laser));
+  document_.filePath = path;
+  document_.ClearHistory();
+  document_.modified = false;
+  modalResult_ = ModalResult::None;
+  Redraw();
+  ShowFileName();
+
+  modalWritten_ = std::move(written);
+  const Qt::WindowModality modality = windowModality();
+  const bool visible = isVisible();
+  if (visible) hide();  // modality takes effect when shown
+  setWindowModality(Qt::ApplicationModal);
+  show();
+  raise();
+  activateWindow();
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  loop.exec();
+  modalLoop_ = nullptr;
+  setWindowModality(modality);
+  modalWritten_ = nullptr;
+  return modalResult_;
+}
 
 void TForm1::closeEvent(QCloseEvent* event) {
   const CloseDecision decision = QueryClose(document_, Prompts());
@@ -692,6 +750,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
   ShowFileName();
   // Then the animation of the frame pages, which the program end would drop as well.
   if (decision.close && framePages_->QueryClose()) {
+    if (modalWritten_ && modalResult_ == ModalResult::Yes) {
+      modalWritten_(CanvasToFrame(document_.drawing));
+    }
+    if (modalLoop_ != nullptr) modalLoop_->quit();
     event->accept();
   } else {
     if (decision.close) modalResult_ = ModalResult::Cancel;

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <functional>
 #include <vector>
 
 #include "editor/canvas.h"
@@ -14,6 +15,7 @@
 #include "ui/window_services.h"
 
 class QAction;
+class QEventLoop;
 class QLabel;
 class QLineEdit;
 class QMouseEvent;
@@ -39,6 +41,10 @@ class TForm1 : public QMainWindow {
   // Lets each menu item that shows another window show it; an item whose window is not part of
   // the program stays disabled.
   void SetWindows(const std::vector<QWidget*>& windows);
+  // `daved FILE`: the drawing in the canvas, or the frame list in the frame pages, as "Apri"
+  // would after its dialog (asking first about a changed drawing or animation).
+  void OpenDrawingFile(const std::filesystem::path& file);
+  void OpenFrameListFile(const std::filesystem::path& file);
 
   EditorDocument& document() { return document_; }
   const EditorConfig& config() const { return document_.config; }
@@ -48,6 +54,14 @@ class TForm1 : public QMainWindow {
   // What the last close question answered (Yes after saving, No, or Cancel with the window
   // kept open); None when the drawing was not modified.
   ModalResult modalResult() const { return modalResult_; }
+
+  // Modal editing for the segment editor: the drawing (laser coordinates) becomes the document,
+  // named `path`, with no selection and no history, and the window stays application-modal
+  // until it closes. A changed drawing of the editor's own is offered for saving first; Cancel
+  // there abandons the edit. Each save during the edit, and the close question's Yes, hands the
+  // drawing back to `written` (laser coordinates). Returns the close question's answer.
+  ModalResult EditModally(const Drawing& laser, const std::filesystem::path& path,
+                          std::function<void(const Drawing&)> written);
 
   // A Yes/No/Cancel question, and a Yes/No one (true for Yes), in boxes titled with the
   // window's caption; the canvas lets the pointer go first.
@@ -112,6 +126,8 @@ class TForm1 : public QMainWindow {
   void ReleasePointer();
 
   FilePrompts Prompts();
+  // A save during a modal edit hands the drawing back.
+  void SavedDuringModalEdit(const CommandResult& result);
 
   // Shows what a file command did: its error, the canvas, the file name and its message.
   void ShowCommand(const CommandResult& result);
@@ -124,6 +140,8 @@ class TForm1 : public QMainWindow {
   DrawingTools tools_{document_};
   CanvasComposer composer_;
   ModalResult modalResult_ = ModalResult::None;
+  std::function<void(const Drawing&)> modalWritten_;  // set while a modal edit runs
+  QEventLoop* modalLoop_ = nullptr;
   bool configRead_ = false;
   int plays_ = 0;  // counts the plays started here; read and written on the main thread only
   QWidget* launcher_ = nullptr;
