@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app/file_kind.h"
 #include "convert/conversions.h"
+#include "convert/converter_rules.h"
 #include "convert/point_reduction.h"
 #include "editor/plotter_import.h"
 #include "formats/drawing_file.h"
@@ -58,7 +59,7 @@ Outcome IldaToFrameListFile(const fs::path& input, const fs::path& output,
     std::error_code ec;
     fs::create_directories(folder, ec);
     std::vector<std::string> written;
-    Status s = FramesToDrawings(frames, folder, input.stem().string(), written);
+    Status s = FramesToDrawings(frames, folder, NameStem(input.filename().string()), written);
     return s.ok() ? Outcome{} : BadInput(s.error);
   }
   return {};
@@ -136,7 +137,7 @@ Outcome Convert(const ConvertRequest& request) {
     fs::create_directories(output, ec);
     if (ec) return BadInput(output.string() + ": " + ec.message());
     std::vector<std::string> written;
-    Status s = FramesToDrawings(frames, output, inputs.front().stem().string(), written);
+    Status s = FramesToDrawings(frames, output, NameStem(inputs.front().filename().string()), written);
     return s.ok() ? Outcome{} : BadInput(s.error);
   }
   return Usage(

@@ -76,6 +76,8 @@ FrameList IldaToFrames(const TILDAimage& image) {
 Status DrawingsToFrameList(const std::vector<std::filesystem::path>& drawings, FrameList& frames) {
   frames.clear();
   for (const auto& path : drawings) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) continue;
     Drawing drawing;
     if (Status s = LoadDrawing(path, drawing, 1); !s.ok()) return WithFileName(s, path);
     frames.push_back(std::move(drawing));
@@ -85,6 +87,12 @@ Status DrawingsToFrameList(const std::vector<std::filesystem::path>& drawings, F
 
 Status FramesToDrawings(const FrameList& frames, const std::filesystem::path& folder,
                         const std::string& base, std::vector<std::string>& written) {
+  return FramesToDrawings(frames, folder, base, written, {});
+}
+
+Status FramesToDrawings(const FrameList& frames, const std::filesystem::path& folder,
+                        const std::string& base, std::vector<std::string>& written,
+                        const std::function<bool(std::size_t)>& keepGoing) {
   written.clear();
   for (std::size_t i = 0; i < frames.size(); ++i) {
     const std::string name = NumberedDrawingName(base, int(i + 1));
@@ -92,8 +100,20 @@ Status FramesToDrawings(const FrameList& frames, const std::filesystem::path& fo
       return WithFileName(s, folder / name);
     }
     written.push_back(name);
+    if (keepGoing && !keepGoing(written.size())) break;
   }
   return {};
+}
+
+std::optional<std::string> FirstExistingNumberedDrawing(const std::filesystem::path& folder,
+                                                        const std::string& base,
+                                                        std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string name = NumberedDrawingName(base, int(i + 1));
+    std::error_code ec;
+    if (std::filesystem::exists(folder / name, ec)) return name;
+  }
+  return std::nullopt;
 }
 
 }  // namespace daved

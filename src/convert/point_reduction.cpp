@@ -5,6 +5,7 @@ namespace daved {
 Object ReduceObject(const Object& source, int threshold) {
   Object kept;
   if (source.empty()) return kept;
+  kept.reserve(source.size());
   const int64_t limit = int64_t(threshold) * threshold;
   const auto keep = [&kept](const Point& p) {
     kept.push_back({p.x, p.y, p.kind, p.colour, kStateNormal, p.blank});

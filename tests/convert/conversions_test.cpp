@@ -120,7 +120,8 @@ TEST_F(ConvertFiles, DrawingsToFrameListMatchesTheFrameListWriter) {
   EXPECT_EQ(frames.size(), 2u);
   ASSERT_TRUE(DrawingsToFrameList({}, frames).ok());
   EXPECT_EQ(EncodeFrameList(frames), "[DrawingList]\r\n");
-  EXPECT_FALSE(DrawingsToFrameList({folder / "missing.ddr"}, frames).ok());
+  ASSERT_TRUE(DrawingsToFrameList({folder / "missing.ddr"}, frames).ok());
+  EXPECT_TRUE(frames.empty()) << "a missing drawing is skipped, as for ILDA";
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "app/config_file.h"
 #include "app/ui/launcher_window.h"
 #include "app/ui/splash_window.h"
+#include "convert/ui/converter_window.h"
 #include "convert/ui/frame_list_builder_window.h"
+#include "convert/ui/ild_to_ilf_window.h"
 #include "editor/ui/drawing_editor_window.h"
 #include "editor/ui/plotter_dialog.h"
 #include "editor/ui/rotation_dialog.h"
@@ -87,11 +89,14 @@ void Program::CreateWindows() {
   auto* selectionWindow = new TForm19(services_, selection_);
   windows_.emplace_back(selectionWindow);
   windows_.emplace_back(new TForm3(*editor));
+  auto* converter = new TForm9(services_);
+  windows_.emplace_back(converter);
   // The effect editor comes after the about box, right before the play window; the segment
   // editor opens it.
   windows_.emplace_back(new TForm20(services_.dialogs, services_.programFolder / "Effect"));
   auto* playWindow = new TForm21(services_);
   windows_.emplace_back(playWindow);
+  windows_.emplace_back(new TForm22(services_));
   windows_.emplace_back(new TForm23(services_));
   if (simulated_ != nullptr) windows_.emplace_back(new LaserSimulatorWindow(*simulated_));
 
@@ -115,6 +120,7 @@ void Program::CreateWindows() {
   launcher->SetEndMusicProcess([this] { music_->Stop(); });
   launcher->SetWindows(windows());
   editor->SetWindows(windows());
+  converter->SetWindows(windows());
 }
 
 std::vector<QWidget*> Program::windows() const {

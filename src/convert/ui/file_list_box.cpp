@@ -9,7 +9,7 @@ namespace daved {
 
 FileListBox::FileListBox(const char* name, std::filesystem::path folder, std::string extension,
                          QWidget* parent)
-    : QListWidget(parent), folder_(std::move(folder)), extension_(std::move(extension)) {
+    : Compact<QListWidget>(parent), folder_(std::move(folder)), extension_(std::move(extension)) {
   setObjectName(QString::fromLatin1(name));
 }
 

@@ -10,7 +10,17 @@
 
 namespace daved {
 
-class FileListBox : public QListWidget {
+// Lists and trees of the converter's windows ask for little room and take what is left, so the
+// windows fit a laptop screen.
+inline constexpr QSize kCompactListSize(160, 110);
+template <typename View>
+class Compact : public View {
+ public:
+  using View::View;
+  QSize sizeHint() const override { return kCompactListSize; }
+};
+
+class FileListBox : public Compact<QListWidget> {
   Q_OBJECT
 
  public:

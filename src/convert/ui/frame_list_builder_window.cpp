@@ -25,7 +25,7 @@ TForm23::TForm23(WindowServices& services, QWidget* parent)
 
   FileListBox1 = new FileListBox("FileListBox1", services_.programFolder / "Drawing", ".ddr", this);
   FileListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  ListBox1 = Named<QListWidget>("ListBox1", this);
+  ListBox1 = Named<Compact<QListWidget>>("ListBox1", this);
   RadioButton1 = Named<QRadioButton>("RadioButton1", "Inserisci", this);
   RadioButton2 = Named<QRadioButton>("RadioButton2", "Cover", this);
   RadioButton2->setChecked(true);

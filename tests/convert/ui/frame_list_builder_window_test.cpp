@@ -12,9 +12,7 @@
 #include <QTimer>
 
 #include "formats/drawing_file.h"
-#include "output/devices/simulated_controller_bus.h"
-#include "test_support.h"
-#include "ui_support.h"
+#include "convert_test_services.h"
 
 namespace daved {
 namespace {
@@ -22,15 +20,6 @@ namespace {
 using testing::Control;
 namespace fs = std::filesystem;
 
-struct ConvertServices {
-  ConvertServices() { fs::create_directories(home / "Drawing"); }
-  SharedOutput output{std::make_unique<SimulatedControllerBus>(SimulationOptions{.paced = false})};
-  testing::ScriptedDialogs dialogs;
-  testing::TempFolder home;
-  std::vector<std::string> config = std::vector<std::string>(50, "0");
-  PlayOwners owners;
-  WindowServices services{output, dialogs, home.path(), config, owners};
-};
 
 void ClickRow(QListWidget* list, int row, Qt::KeyboardModifiers keys = {}) {
   const QRect rect = list->visualItemRect(list->item(row));
@@ -70,7 +59,7 @@ class FrameListBuilder : public ::testing::Test {
     return window.exec();
   }
 
-  ConvertServices env;
+  testing::ConvertServices env;
   TForm23 window{env.services};
 };
 
