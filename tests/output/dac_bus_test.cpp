@@ -209,6 +209,47 @@ TEST(EtherDreamTest, SilentTruncatedOrWrongRepliesFailQuicklyWithAMessageForTheU
   }
 }
 
+// A show's worth of output: two Ether Dreams and an IDN unit at 30,000 points a second each
+// from one player, for a minute, with none of them running dry. The bound is generous: on a
+// machine busy with other work a player thread may miss the 40 ms the buffers leave it, once
+// or twice a minute.
+TEST(DacPlayTest, ThreeNetworkDacsAt30000PointsASecondForAMinuteWithoutUnderruns) {
+  FakeEtherDream first, second;
+  FakeIdn third;
+  std::vector<std::unique_ptr<DacFinder>> finders;
+  finders.push_back(EtherDreamAt(first.port()));
+  const sockaddr_in b = *ResolveIpv4("127.0.0.1", second.port());
+  const sockaddr_in c = *ResolveIpv4("127.0.0.1", third.port());
+  finders.push_back(std::make_unique<FixedDac>(
+      FoundDac{"ed-2", "ed-2", [b] { return std::make_unique<EtherDreamLink>(b); }}));
+  finders.push_back(std::make_unique<FixedDac>(
+      FoundDac{"idn", "idn", [c] { return std::make_unique<IdnLink>(c); }}));
+  JoinedControllerBus bus(nullptr, std::move(finders));
+  const std::vector<std::string> devices = bus.scan();
+  ASSERT_EQ(devices.size(), 3u);
+  for (const std::string& device : devices) ASSERT_TRUE(bus.write(device, 2, Bytes{100, 125}));
+  const Bytes frame = Frame(500);
+  const auto start = std::chrono::steady_clock::now();
+  int frames = 0, refused = 0;
+  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+    for (const std::string& device : devices) refused += !bus.write(device, 2, frame);
+    ++frames;
+  }
+  EXPECT_LE(first.underruns(), 2u);
+  EXPECT_LE(second.underruns(), 2u);
+  EXPECT_LE(refused, 4) << ::testing::PrintToString(bus.TakeProblems());
+  // The unit's stream never restarted: each chunk began where the one before ended.
+  const std::vector<FakeIdn::Message> messages = third.Messages();
+  int gaps = 0;
+  for (std::size_t i = 0; i + 1 < messages.size(); ++i) {
+    gaps += messages[i + 1].timestamp != messages[i].timestamp + messages[i].duration;
+  }
+  EXPECT_LE(gaps, 2);
+  // Paced by the DACs: a minute's worth of frames, give or take the buffers.
+  EXPECT_GE(frames, 60 * 60 - 20);
+  EXPECT_LE(frames, 60 * 60 + 20);
+}
+
 TEST(IdnTest, AScanFindsTheUnitByItsHostName) {
   FakeIdn unit("stage-left");
   auto bus = BusOf(std::make_unique<IdnFinder>("127.0.0.1", unit.port()));

@@ -75,6 +75,11 @@ std::vector<DacPoint> FakeEtherDream::Points() const {
   return points_;
 }
 
+std::size_t FakeEtherDream::PointCount() const {
+  std::lock_guard lock(mutex_);
+  return points_.size();
+}
+
 int FakeEtherDream::RateChanges() const {
   std::lock_guard lock(mutex_);
   return rate_changes_;

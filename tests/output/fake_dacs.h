@@ -28,6 +28,7 @@ class FakeEtherDream {
   // The commands taken, one text each: "p", "b 30000", "d 5", "q 24000", "s", "c", "?".
   std::vector<std::string> Commands() const;
   std::vector<DacPoint> Points() const;
+  std::size_t PointCount() const;
   // The points of the data commands that carried the rate change flag on their first point.
   int RateChanges() const;
   uint64_t underruns() const { return underruns_.load(); }

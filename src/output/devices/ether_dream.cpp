@@ -110,10 +110,10 @@ int EtherDreamLink::Fullness() const {
   return std::max(0, int(status_.fullness - seconds * status_.rate));
 }
 
-int EtherDreamLink::Target(int rate) const {
-  // About 50 ms of points: a packet reaches the beam within that, and a player's hiccup of
-  // less does not run the buffer dry.
-  return std::clamp(rate / 20, 100, capacity_ - 1);
+int EtherDreamLink::Target() const {
+  // Nearly the whole buffer (60 ms at 30,000 points a second): a packet is drawn within one
+  // buffer of being written, and a player that also waits on other DACs does not run it dry.
+  return std::max(capacity_ - 100, 100);
 }
 
 bool EtherDreamLink::Play(std::span<const DacPoint> points, int rate, const StopCheck& stop) {
@@ -126,30 +126,35 @@ bool EtherDreamLink::Play(std::span<const DacPoint> points, int rate, const Stop
     rate_ = rate;
     rate_queued_ = true;
   }
-  const int target = Target(rate);
+  const int target = Target();
   return SendInPieces(points, std::size_t(target), [&](std::span<const DacPoint> piece) {
     // Wait for room: the DAC draws `rate` points a second from what it holds.
     for (int room = target - Fullness(); room < int(piece.size()); room = target - Fullness()) {
       const double seconds = double(int(piece.size()) - room) / std::max<uint32_t>(status_.rate, 1);
       const auto wait = std::chrono::duration_cast<StopCheck::Clock::duration>(
-          std::chrono::duration<double>(std::min(seconds, 0.002)));
+          std::chrono::duration<double>(seconds));
       if (!stop.SleepUntil(StopCheck::Clock::now() + wait)) return false;
       if (status_.playback != 2) break;  // not drawing yet: nothing drains
     }
-    message_.clear();
-    message_.push_back('d');
-    Put16(message_, uint16_t(piece.size()));
+    message_.resize(3 + piece.size() * kPointSize);
+    message_[0] = 'd';
+    uint8_t* out = message_.data() + 1;
+    const auto put = [&out](uint16_t v) {
+      *out++ = uint8_t(v);
+      *out++ = uint8_t(v >> 8);
+    };
+    put(uint16_t(piece.size()));
     for (std::size_t i = 0; i < piece.size(); ++i) {
       const DacPoint& p = piece[i];
-      Put16(message_, i == 0 && rate_queued_ ? kRateChangeFlag : 0);
-      Put16(message_, uint16_t(p.x));
-      Put16(message_, uint16_t(p.y));
-      Put16(message_, p.r);
-      Put16(message_, p.g);
-      Put16(message_, p.b);
-      Put16(message_, std::max({p.r, p.g, p.b}));  // intensity
-      Put16(message_, 0);
-      Put16(message_, 0);
+      put(i == 0 && rate_queued_ ? kRateChangeFlag : 0);
+      put(uint16_t(p.x));
+      put(uint16_t(p.y));
+      put(p.r);
+      put(p.g);
+      put(p.b);
+      put(std::max({p.r, p.g, p.b}));  // intensity
+      put(0);
+      put(0);
     }
     if (!Command(message_)) return false;
     rate_queued_ = false;

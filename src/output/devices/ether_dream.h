@@ -48,7 +48,7 @@ class EtherDreamLink : public DacLink {
   bool Ready();
   // The points the DAC holds now, from the last reply and the time since.
   int Fullness() const;
-  int Target(int rate) const;
+  int Target() const;  // the points it keeps in the DAC's buffer
 
   sockaddr_in address_;
   int capacity_;

@@ -27,7 +27,7 @@ class IdnLink : public DacLink {
 
   static constexpr std::size_t kSamplesPerMessage = 180;  // one message fits an Ethernet frame
   static constexpr auto kConfigEvery = std::chrono::milliseconds(250);
-  static constexpr auto kLead = std::chrono::milliseconds(40);  // how far the stream runs ahead
+  static constexpr auto kLead = std::chrono::milliseconds(60);  // how far the stream runs ahead
 
  private:
   bool SendMessage(std::span<const DacPoint> samples, int rate);
