@@ -18,6 +18,8 @@
 #include "output/devices/simulated_controller_bus.h"
 #include "output/devices/usb_controller_bus.h"
 #include "output/drawing_player.h"
+#include "formats/ilda_file.h"
+#include "quickplay/quick_play_loops.h"
 #include "segments/effect_list_snapshot.h"
 #include "segments/play_rows.h"
 #include "segments/segment_player.h"
@@ -39,6 +41,14 @@ struct PlayRequest {
   std::optional<int32_t> colour_mode;
   bool loop = false;
   long tick_every = 0;  // a frame tick before every Nth pass in place of the clock
+  // Quick play: drawings and segments by the quick play loops (ILDA files always), with the
+  // ten live controls in the console's order, dot mode, pause and inversion.
+  bool quick = false;
+  std::vector<int32_t> live;
+  bool dots = false;
+  bool pause = false;
+  bool invert_x = false;
+  bool invert_y = false;
   std::vector<std::string> dacs;  // etherdream:HOST[:PORT], idn:HOST[:PORT], helios:N
 };
 
@@ -48,14 +58,17 @@ struct PlayRequest {
 class PlayClock {
  public:
   using Clock = std::chrono::steady_clock;
-  PlayClock(std::chrono::milliseconds first_tick, std::chrono::milliseconds first_preview)
-      : next_tick_(Clock::now() + first_tick), next_preview_(Clock::now() + first_preview) {}
+  PlayClock(std::chrono::milliseconds first_tick, std::chrono::milliseconds first_preview,
+            std::chrono::milliseconds tick_period = std::chrono::milliseconds(5))
+      : next_tick_(Clock::now() + first_tick),
+        next_preview_(Clock::now() + first_preview),
+        tick_period_(tick_period) {}
 
   void BeforePass(OutputFlags& flags) {
     const Clock::time_point now = Clock::now();
     if (now >= next_tick_) {
       flags.frame_tick.store(true, std::memory_order_relaxed);
-      next_tick_ = now + std::chrono::milliseconds(5);
+      next_tick_ = now + tick_period_;
     }
     if (now >= next_preview_) {
       flags.preview_refresh.store(false, std::memory_order_relaxed);
@@ -65,6 +78,7 @@ class PlayClock {
 
  private:
   Clock::time_point next_tick_, next_preview_;
+  std::chrono::milliseconds tick_period_;
 };
 
 // What is played: the loop, what the closing line counts, and the timers it runs under.
@@ -78,6 +92,8 @@ struct Playable {
 struct EffectWorld {
   EffectListPublisher effects;
   TEffectState state;
+  LiveControls controls;  // quick play's
+  LiveState live;
 };
 
 std::string Plural(std::size_t n, const std::string& word) {
@@ -121,7 +137,7 @@ std::string AtLine(const std::string& file, const Status& s) {
 // A segment file's rows and effect list. An effect listed without lines is read from the
 // program folder's "Effect" folder.
 Status LoadSegmentPlay(const std::string& file, const fs::path& folder, const OutputContext& out,
-                       EffectWorld& world, Playable& play, std::ostream& err) {
+                       EffectWorld& world, Playable& play, std::ostream& err, bool quick) {
   std::vector<std::string> lines;
   if (Status s = LoadLines(file, lines); !s.ok()) return Status::Failed(file + ": " + s.error);
   std::vector<TSectionRecord> checked;
@@ -152,8 +168,38 @@ Status LoadSegmentPlay(const std::string& file, const fs::path& folder, const Ou
   }
   world.effects.publish(snapshot);
   play.amount = Plural(rows.size(), "row");
+  if (quick) {
+    // Quick play's Timer1 ticks every 100 ms; its preview takes each frame before the next.
+    play.loop = MakeQuickPlaySegmentLoop(out, std::move(rows), world.effects, world.state,
+                                         world.controls, nullptr, fs::path(file).filename().string());
+    play.clock.emplace(std::chrono::milliseconds(100), std::chrono::milliseconds(1),
+                       std::chrono::milliseconds(100));
+    return {};
+  }
   play.loop = std::make_unique<SegmentLoop>(out, std::move(rows), world.effects, world.state);
   play.clock.emplace(std::chrono::milliseconds(100), std::chrono::milliseconds(50));
+  return {};
+}
+
+// What quick play's loops read besides the settings: the live controls and the quick play
+// colour family.
+LivePlay QuickLive(const OutputContext& out, EffectWorld& world) {
+  return {world.controls, world.live, out.settings.quick_play_colour_mode, nullptr};
+}
+
+// An ILDA file by quick play's ILDA loop: a damaged file plays the frames read before the
+// damage, with a warning.
+Status LoadIldaPlay(const std::string& file, const OutputContext& out, EffectWorld& world,
+                    Playable& play, std::ostream& err) {
+  TILDAimage image;
+  const Status s = LoadIlda(file, image);
+  if (image.frames.empty()) return Status::Failed(file + ": " + (s.ok() ? "no frames" : s.error));
+  if (!s.ok()) err << "daved play: warning: " << file << ": " << s.error << "\n";
+  play.amount = Plural(image.frames.size(), "frame");
+  play.loop = std::make_unique<QuickPlayIldaLoop>(out, IldaPlayList(image), QuickLive(out, world));
+  const auto interval =
+      std::chrono::milliseconds(std::max(1, out.settings.ilda_frame_interval.load()));
+  play.clock.emplace(std::chrono::milliseconds(100), std::chrono::milliseconds(1), interval);
   return {};
 }
 
@@ -165,6 +211,11 @@ Status LoadDrawingPlay(const PlayRequest& request, const OutputContext& out, Eff
     return Status::Failed(request.file + ": " + s.error);
   }
   play.amount = Plural(CountPoints(drawing), "point");
+  if (request.quick) {
+    play.loop = std::make_unique<QuickPlayDrawingLoop>(out, std::move(drawing),
+                                                       QuickLive(out, world));
+    return {};
+  }
   if (request.effect.empty()) {
     play.loop = std::make_unique<DrawingPlayer>(out, std::move(drawing));
     return {};
@@ -203,9 +254,20 @@ int Play(const PlayRequest& request, CommandStreams io) {
   const fs::path folder = ProgramFolder(request.home);
   OutputSettings settings;
   if (Status s = LoadSettings(folder, settings); !s.ok()) return fail(s.error);
-  if (request.colour_mode) settings.segment_colour_mode = *request.colour_mode;
-  if (kind != FileKind::Drawing && kind != FileKind::Segment) {
-    return fail("only drawings (.ddr) and segments (.sec) can be played so far");
+  const bool quick = request.quick || kind == FileKind::Ilda;
+  if (request.colour_mode) {
+    (quick ? settings.quick_play_colour_mode : settings.segment_colour_mode) = *request.colour_mode;
+  }
+  if (kind != FileKind::Drawing && kind != FileKind::Segment && kind != FileKind::Ilda) {
+    return fail("only drawings (.ddr), segments (.sec) and ILDA files (.ild) can be played so far");
+  }
+  if (request.quick && !request.effect.empty()) {
+    io.err << "daved play: --quick and --effect cannot go together\n";
+    return kExitUsage;
+  }
+  if (!request.live.empty() && request.live.size() != kLiveControlCount) {
+    io.err << "daved play: --live takes the ten controls, V1,...,V10\n";
+    return kExitUsage;
   }
 
   // Ticks counted in passes need no clock: the controllers take data at once, so the same
@@ -251,12 +313,20 @@ int Play(const PlayRequest& request, CommandStreams io) {
 
   OutputFlags flags;
   flags.loop = request.loop;
+  flags.pause = request.pause;
+  flags.invert_x = request.invert_x;
+  flags.invert_y = request.invert_y;
   const OutputContext out{settings, flags, targets, *bus};
   EffectWorld world;
+  for (std::size_t c = 0; c < request.live.size(); ++c) {
+    world.controls.Set(LiveControl(c), request.live[c]);
+  }
+  world.controls.dot_mode = request.dots;
   Playable play;
   if (Status s = kind == FileKind::Segment
-                     ? LoadSegmentPlay(request.file, folder, out, world, play, io.err)
-                     : LoadDrawingPlay(request, out, world, play, io.err);
+                     ? LoadSegmentPlay(request.file, folder, out, world, play, io.err, quick)
+                 : kind == FileKind::Ilda ? LoadIldaPlay(request.file, out, world, play, io.err)
+                                          : LoadDrawingPlay(request, out, world, play, io.err);
       !s.ok()) {
     return fail(s.error);
   }
@@ -302,14 +372,26 @@ CommandRunner AddPlayCommand(CLI::App& app, CommandStreams io) {
       "play",
       "Play a drawing or a segment on the laser controllers (or simulated ones), without windows");
   auto request = std::make_shared<PlayRequest>();
-  command->add_option("FILE", request->file, "A .ddr drawing or a .sec segment")->required();
+  command->add_option("FILE", request->file, "A .ddr drawing, a .sec segment or a .ild animation")
+      ->required();
   command->add_option("--effect", request->effect,
                       "Play the drawing with this effect (.ect), as the segment editor's Play");
   command->add_option("--colour-mode", request->colour_mode,
                       "The segment player's colour mode: 0..255 a colour, 257 Auto, 258..260 "
                       "Rnd1..Rnd3")
       ->check(CLI::Range(0, 255) | CLI::Range(257, 260));
-  command->add_flag("--loop", request->loop, "Start the segment again after its last row");
+  command->add_flag("--loop", request->loop,
+                    "Start the segment or ILDA animation again after its last row or frame");
+  command->add_flag("--quick", request->quick,
+                    "Play a drawing or segment as the quick play console does (.ild always)");
+  command->add_option("--live", request->live,
+                      "Quick play's ten live controls V1,...,V10 (0..255), in the console's order")
+      ->delimiter(',')
+      ->check(CLI::Range(0, 255));
+  command->add_flag("--dots", request->dots, "Quick play's dot mode: every point blank");
+  command->add_flag("--pause", request->pause, "Start paused");
+  command->add_flag("--invert-x", request->invert_x, "Invert X");
+  command->add_flag("--invert-y", request->invert_y, "Invert Y");
   command->add_option("--tick-every", request->tick_every,
                       "A frame tick before every Nth pass instead of the clock; pacing off")
       ->check(CLI::PositiveNumber);

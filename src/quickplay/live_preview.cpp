@@ -66,12 +66,8 @@ QImage BlackPicture(int side) {
 
 }  // namespace
 
-QImage RenderLivePreview(const Drawing& play_list, const LiveState& state,
-                         const LivePreviewOptions& options) {
-  QImage image = BlackPicture(256);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setBrush(Qt::NoBrush);
+Drawing LivePreviewPoints(const Drawing& play_list, const LiveState& state,
+                          const LivePreviewOptions& options) {
   // The screen shows the controller picture turned: the offsets go the other way, the
   // live pipeline inverts before the transform.
   TransformSettings t = options.transform;
@@ -79,12 +75,13 @@ QImage RenderLivePreview(const Drawing& play_list, const LiveState& state,
   t.horizontal_offset = -t.horizontal_offset;
   t.vertical_offset = -t.vertical_offset;
   const int32_t fold = 510;
-  PenWalk walk{painter, options.dots};
+  Drawing shown;
   int64_t index = 0;
   int64_t running = state.colour_offset;
   for (const Object& object : play_list) {
+    Object& out = shown.emplace_back();
     for (const Point& p : object) {
-      if (index > state.reveal) break;
+      if (index > state.reveal) return shown;
       double x = 255.0 - p.x;
       double y = options.ilda ? double(p.y) : 255.0 - p.y;
       ApplyLiveShape(state, options.transform.invert_x, options.transform.invert_y,
@@ -92,10 +89,24 @@ QImage RenderLivePreview(const Drawing& play_list, const LiveState& state,
       const ControllerPoint at = TransformPoint(t, x, y);
       const uint8_t colour =
           resolveColour(options.colour_mode, p.colour, state.colour_offset, running);
-      SolidPen(painter, Levels(options.colour, colour));
-      walk.Add(QPoint(at.x, at.y), p.blank != 0);
+      out.push_back({at.x, at.y, p.kind, colour, kStateNormal, p.blank});
       ++index;
       ++running;
+    }
+  }
+  return shown;
+}
+
+QImage RenderLivePreview(const Drawing& shown, const LivePreviewOptions& options) {
+  QImage image = BlackPicture(256);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setBrush(Qt::NoBrush);
+  PenWalk walk{painter, options.dots};
+  for (const Object& object : shown) {
+    for (const Point& p : object) {
+      SolidPen(painter, Levels(options.colour, p.colour));
+      walk.Add(QPoint(p.x, p.y), p.blank != 0);
     }
   }
   if (options.frame_number > 0) FrameNumber(painter, options.frame_number);

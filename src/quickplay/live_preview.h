@@ -23,10 +23,13 @@ struct LivePreviewOptions {
   int32_t frame_number = 0;    // written at the top left when above 0
 };
 
-// 256 by 256: the play list up to the reveal count through the live pipeline with screen
-// coordinates (X = 255 - x; the move folds by 510 - phase; offsets added).
-QImage RenderLivePreview(const Drawing& play_list, const LiveState& state,
-                         const LivePreviewOptions& options);
+// The play list up to the reveal count through the live pipeline with screen coordinates
+// (X = 255 - x; the move folds by 510 - phase; offsets added): pixel positions with the colour
+// index chosen, what the other windows' previews draw too.
+Drawing LivePreviewPoints(const Drawing& play_list, const LiveState& state,
+                          const LivePreviewOptions& options);
+// 256 by 256: those points in their levels, dots in dot mode, the frame number when above 0.
+QImage RenderLivePreview(const Drawing& shown, const LivePreviewOptions& options);
 
 // 256 by 256: a segment frame the player posted (controller points as laser coordinates), in
 // the colour levels of `colour`, dots in dot mode, the row number at the top left.

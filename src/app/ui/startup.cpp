@@ -22,6 +22,7 @@
 #include "output/ui/laser_simulator_window.h"
 #include "output/ui/output_settings_window.h"
 #include "output/ui/play_window.h"
+#include "quickplay/ui/quick_play_window.h"
 #include "segments/ui/effect_editor_window.h"
 #include "shows/devices/system_music_player.h"
 
@@ -89,6 +90,10 @@ void Program::CreateWindows() {
   auto* selectionWindow = new TForm19(services_, selection_);
   windows_.emplace_back(selectionWindow);
   windows_.emplace_back(new TForm3(*editor));
+  // The quick play console: after the text window and the segment editor, before the show
+  // editor. It reads no configuration line.
+  auto* quickPlay = new TForm4(services_);
+  windows_.emplace_back(quickPlay);
   auto* converter = new TForm9(services_);
   windows_.emplace_back(converter);
   // The effect editor comes after the about box, right before the play window; the segment
@@ -120,6 +125,7 @@ void Program::CreateWindows() {
   launcher->SetEndMusicProcess([this] { music_->Stop(); });
   launcher->SetWindows(windows());
   editor->SetWindows(windows());
+  quickPlay->SetWindows(windows());
   converter->SetWindows(windows());
 }
 
