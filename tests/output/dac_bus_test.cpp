@@ -118,6 +118,19 @@ TEST(EtherDreamTest, ALinkCutMidPlayFailsQuietlyAndComesBackWithAFreshStream) {
       << ::testing::PrintToString(commands);
 }
 
+TEST(EtherDreamTest, ADacThatRanDryTakesAFreshStreamWithoutATroubleToTell) {
+  FakeEtherDream dac;
+  auto bus = BusOf(EtherDreamAt(dac.port()));
+  const std::string device = bus->scan().at(0);
+  ASSERT_TRUE(bus->write(device, 2, Frame(100)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // 100 points last 3 ms
+  EXPECT_TRUE(bus->write(device, 2, Frame(100)));
+  EXPECT_EQ(dac.underruns(), 1u);
+  EXPECT_EQ(dac.Commands(), (std::vector<std::string>{"p", "d 100", "b 30000", "d 100", "p",
+                                                      "d 100", "b 30000"}));
+  EXPECT_TRUE(bus->TakeProblems().empty());
+}
+
 TEST(EtherDreamTest, TheBufferPacesThePlayerAtTheDacsRate) {
   FakeEtherDream dac;
   auto bus = BusOf(EtherDreamAt(dac.port()));
@@ -210,9 +223,10 @@ TEST(EtherDreamTest, SilentTruncatedOrWrongRepliesFailQuicklyWithAMessageForTheU
 }
 
 // A show's worth of output: two Ether Dreams and an IDN unit at 30,000 points a second each
-// from one player, for a minute, with none of them running dry. The bound is generous: on a
-// machine busy with other work a player thread may miss the 40 ms the buffers leave it, once
-// or twice a minute.
+// from one player, for a minute, none of them running dry and none refusing a packet. The
+// bound on running dry is generous: on a machine busy with other work (a load of 12 on two
+// cores) the player thread misses the 40 ms the buffers leave it a few times a minute; the DAC
+// then takes a fresh stream at once.
 TEST(DacPlayTest, ThreeNetworkDacsAt30000PointsASecondForAMinuteWithoutUnderruns) {
   FakeEtherDream first, second;
   FakeIdn third;
@@ -235,16 +249,16 @@ TEST(DacPlayTest, ThreeNetworkDacsAt30000PointsASecondForAMinuteWithoutUnderruns
     for (const std::string& device : devices) refused += !bus.write(device, 2, frame);
     ++frames;
   }
-  EXPECT_LE(first.underruns(), 2u);
-  EXPECT_LE(second.underruns(), 2u);
-  EXPECT_LE(refused, 4) << ::testing::PrintToString(bus.TakeProblems());
+  EXPECT_LE(first.underruns(), 8u);
+  EXPECT_LE(second.underruns(), 8u);
+  EXPECT_EQ(refused, 0) << ::testing::PrintToString(bus.TakeProblems());
   // The unit's stream never restarted: each chunk began where the one before ended.
   const std::vector<FakeIdn::Message> messages = third.Messages();
   int gaps = 0;
   for (std::size_t i = 0; i + 1 < messages.size(); ++i) {
     gaps += messages[i + 1].timestamp != messages[i].timestamp + messages[i].duration;
   }
-  EXPECT_LE(gaps, 2);
+  EXPECT_LE(gaps, 8);
   // Paced by the DACs: a minute's worth of frames, give or take the buffers.
   EXPECT_GE(frames, 60 * 60 - 20);
   EXPECT_LE(frames, 60 * 60 + 20);

@@ -15,6 +15,7 @@
 #include "formats/file_io.h"
 #include "output/devices/joined_controller_bus.h"
 #include "output/drawing_player.h"
+#include "output/write_probe.h"
 
 // umockdev 0.17 does not emulate the usbfs request that selects an alternate setting, so the
 // test stands in for that one libusb call (the executable's definition wins over the shared
@@ -33,21 +34,6 @@ namespace daved {
 namespace {
 
 const std::string kUsbData = DAVED_USB_TESTDATA;
-
-// Fails the test on any write the DAC refused.
-struct Probe : ControllerBus {
-  explicit Probe(ControllerBus& b) : bus(b) {}
-  std::vector<std::string> scan() override { return bus.scan(); }
-  bool write(const std::string& d, int p, std::span<const uint8_t> b,
-             const StopCheck& s = {}) override {
-    const bool ok = bus.write(d, p, b, s);
-    EXPECT_TRUE(ok) << b.size() << " bytes refused";
-    return ok;
-  }
-  bool abortPipe(const std::string& d, int p) override { return bus.abortPipe(d, p); }
-  bool reset(const std::string& d) override { return bus.reset(d); }
-  ControllerBus& bus;
-};
 
 TEST(HeliosDacTest, FoundByNameItPlaysADrawingFrameByFrameAndStopsAtThePark) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -77,7 +63,7 @@ TEST(HeliosDacTest, FoundByNameItPlaysADrawingFrameByFrameAndStopsAtThePark) {
     OutputFlags flags;
     OutputTargets targets;
     targets.SetCurrentController("ezusb-0");
-    Probe probe(bus);
+    testing::WriteProbe probe(bus);
     // A red vertex and a blank point at the centre; the drawing player's speed 0 is capped at
     // 30,000 points a second, and 30 passes make the 2 ms of points that go as one frame.
     const Drawing drawing = {{{10, 250, kVertex, 2, 0, 0}, {128, 128, kLinePoint, 1, 0, 1}}};

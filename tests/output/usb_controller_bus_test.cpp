@@ -27,6 +27,7 @@
 #include "output/devices/simulated_controller_bus.h"
 #include "output/drawing_player.h"
 #include "output/stand_in_bus.h"
+#include "output/write_probe.h"
 
 namespace daved {
 namespace {
@@ -173,20 +174,8 @@ TEST_F(UsbControllerBusTest, ADrawingPlaysThroughLibusb) {
   const Drawing drawing = {{{10, 250, kVertex, 2, 0, 1}, {128, 0, 0, 1, 0, 0}},
                            {{255, 5, kDot, 0, 0, 0}}};
   // Every write must match the script byte for byte, or the bus would report a failure; the
-  // probe below turns such a failure into a test failure.
-  struct Probe : ControllerBus {
-    explicit Probe(ControllerBus& b) : bus(b) {}
-    std::vector<std::string> scan() override { return bus.scan(); }
-    bool write(const std::string& d, int p, std::span<const uint8_t> b,
-               const StopCheck& s = {}) override {
-      const bool ok = bus.write(d, p, b, s);
-      EXPECT_TRUE(ok) << b.size() << " bytes refused";
-      return ok;
-    }
-    bool abortPipe(const std::string& d, int p) override { return bus.abortPipe(d, p); }
-    bool reset(const std::string& d) override { return bus.reset(d); }
-    ControllerBus& bus;
-  } probe(*bus_);
+  // probe turns such a failure into a test failure.
+  testing::WriteProbe probe(*bus_);
   DrawingPlayer player({settings, flags, targets, probe}, drawing);
   player.start();
   EXPECT_TRUE(player.runPass());

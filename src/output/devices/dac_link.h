@@ -3,8 +3,11 @@
 // DAC points at a rate and waits while the DAC's own buffer is full, so the DAC paces the
 // player as a USB controller does.
 
+#include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <utility>
@@ -49,6 +52,34 @@ class DacFinder {
   virtual ~DacFinder() = default;
   // The DACs seen lately. Never waits long: a window's rescan calls it.
   virtual std::vector<FoundDac> Find() = 0;
+};
+
+// The DACs a listener thread heard announce themselves; one not heard for a few seconds (they
+// announce themselves about once a second) is forgotten.
+class HeardDacs {
+ public:
+  void Heard(FoundDac dac) {
+    std::lock_guard lock(mutex_);
+    std::string key = dac.key;
+    heard_.insert_or_assign(std::move(key), Entry{std::move(dac), StopCheck::Clock::now()});
+  }
+  std::vector<FoundDac> Recent() {
+    std::lock_guard lock(mutex_);
+    const auto now = StopCheck::Clock::now();
+    std::erase_if(heard_, [&](const auto& entry) { return now - entry.second.at > kForgetAfter; });
+    std::vector<FoundDac> found;
+    for (const auto& [key, entry] : heard_) found.push_back(entry.dac);
+    return found;
+  }
+
+ private:
+  static constexpr auto kForgetAfter = std::chrono::seconds(3);
+  struct Entry {
+    FoundDac dac;
+    StopCheck::Clock::time_point at;
+  };
+  std::mutex mutex_;
+  std::map<std::string, Entry> heard_;  // by key
 };
 
 // A DAC named on the command line: always "found", without discovery.

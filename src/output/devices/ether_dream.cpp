@@ -13,8 +13,6 @@ constexpr std::size_t kReplySize = 22;      // response, command, 20 bytes of st
 constexpr std::size_t kBroadcastSize = 36;  // MAC, revisions, capacity, max rate, status
 constexpr std::size_t kPointSize = 18;
 constexpr uint16_t kRateChangeFlag = 0x8000;
-// A DAC not heard for this long is no longer listed (it broadcasts once a second).
-constexpr auto kForgetAfter = std::chrono::seconds(3);
 
 void Put16(std::vector<uint8_t>& out, uint16_t v) {
   out.push_back(uint8_t(v));
@@ -156,7 +154,16 @@ bool EtherDreamLink::Play(std::span<const DacPoint> points, int rate, const Stop
       put(0);
       put(0);
     }
-    if (!Command(message_)) return false;
+    if (!Command(message_)) {
+      // Run dry meanwhile (the player was held up elsewhere): the DAC went idle and refused
+      // the data. A fresh stream takes it; anything else is a real failure.
+      const uint8_t prepare = 'p';
+      if (!socket_.open() || reply_ != 'I' || status_.playback != 0 ||
+          !Command({&prepare, 1}) || !Command(message_)) {
+        return false;
+      }
+      TakeProblem();  // recovered: nothing to tell
+    }
     rate_queued_ = false;
     if (status_.playback != 2) {
       message_.clear();
@@ -199,25 +206,13 @@ void EtherDreamFinder::Listen(std::stop_token stop) {
     if (got < ssize_t(kBroadcastSize)) continue;  // not a DAC's broadcast
     from.sin_port = htons(tcp_port_);
     const std::string mac = MacText(std::span<const uint8_t, 6>(buffer.data(), 6));
-    std::lock_guard lock(mutex_);
-    heard_[mac] = {from, Get16(buffer.data() + 10), StopCheck::Clock::now()};
+    const int capacity = Get16(buffer.data() + 10);
+    heard_.Heard({"etherdream:" + mac, "EtherDream-" + mac, [from, capacity] {
+                    return std::make_unique<EtherDreamLink>(from, capacity);
+                  }});
   }
 }
 
-std::vector<FoundDac> EtherDreamFinder::Find() {
-  std::lock_guard lock(mutex_);
-  std::erase_if(heard_, [](const auto& entry) {
-    return StopCheck::Clock::now() - entry.second.at > kForgetAfter;
-  });
-  std::vector<FoundDac> found;
-  for (const auto& [mac, heard] : heard_) {
-    const sockaddr_in address = heard.address;
-    const int capacity = heard.capacity;
-    found.push_back({"etherdream:" + mac, "EtherDream-" + mac, [address, capacity] {
-                       return std::make_unique<EtherDreamLink>(address, capacity);
-                     }});
-  }
-  return found;
-}
+std::vector<FoundDac> EtherDreamFinder::Find() { return heard_.Recent(); }
 
 }  // namespace daved

@@ -72,17 +72,11 @@ class EtherDreamFinder : public DacFinder {
   std::vector<FoundDac> Find() override;
 
  private:
-  struct Heard {
-    sockaddr_in address;
-    int capacity;
-    StopCheck::Clock::time_point at;
-  };
   void Listen(std::stop_token stop);
 
   uint16_t tcp_port_;
   Socket socket_;
-  std::mutex mutex_;
-  std::map<std::string, Heard> heard_;  // by MAC address text
+  HeardDacs heard_;
   std::jthread listener_;
 };
 

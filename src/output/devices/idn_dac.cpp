@@ -21,7 +21,6 @@ constexpr uint8_t kModeContinuous = 0x01;  // wave samples, drawn as they come
 // X and Y with 16-bit precision, red 638 nm, green 532 nm, blue 460 nm, a void to fill the word.
 constexpr std::array<uint16_t, 8> kDescriptors = {0x4200, 0x4010, 0x4210, 0x4010,
                                                   0x527E, 0x5214, 0x51CC, 0x0000};
-constexpr auto kForgetAfter = std::chrono::seconds(3);
 
 void Put16(std::vector<uint8_t>& out, uint16_t v) {
   out.push_back(uint8_t(v >> 8));
@@ -140,24 +139,12 @@ void IdnFinder::Scan(std::stop_token stop) {
     if (got < 44 || buffer[0] != kScanResponse || buffer[4] < 40) continue;
     std::string name(reinterpret_cast<const char*>(buffer.data() + 24), 20);
     name.erase(std::find(name.begin(), name.end(), '\0'), name.end());
-    std::lock_guard lock(mutex_);
-    heard_[AddressText(from) + ":" + std::to_string(ntohs(from.sin_port))] = {
-        from, name, StopCheck::Clock::now()};
+    const std::string where = AddressText(from) + ":" + std::to_string(ntohs(from.sin_port));
+    heard_.Heard({"idn:" + where, "IDN-" + (name.empty() ? AddressText(from) : name),
+                  [from] { return std::make_unique<IdnLink>(from); }});
   }
 }
 
-std::vector<FoundDac> IdnFinder::Find() {
-  std::lock_guard lock(mutex_);
-  std::erase_if(heard_, [](const auto& entry) {
-    return StopCheck::Clock::now() - entry.second.at > kForgetAfter;
-  });
-  std::vector<FoundDac> found;
-  for (const auto& [where, heard] : heard_) {
-    const sockaddr_in address = heard.address;
-    found.push_back({"idn:" + where, "IDN-" + (heard.name.empty() ? AddressText(address) : heard.name),
-                     [address] { return std::make_unique<IdnLink>(address); }});
-  }
-  return found;
-}
+std::vector<FoundDac> IdnFinder::Find() { return heard_.Recent(); }
 
 }  // namespace daved

@@ -54,15 +54,9 @@ class IdnFinder : public DacFinder {
 
  private:
   void Scan(std::stop_token stop);
-  struct Heard {
-    sockaddr_in address;
-    std::string name;
-    StopCheck::Clock::time_point at;
-  };
   std::optional<sockaddr_in> broadcast_;
   Socket socket_;
-  std::mutex mutex_;
-  std::map<std::string, Heard> heard_;  // by address text
+  HeardDacs heard_;
   std::jthread scanner_;
 };
 
