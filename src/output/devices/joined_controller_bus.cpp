@@ -30,12 +30,17 @@ JoinedControllerBus::JoinedControllerBus(std::unique_ptr<ControllerBus> usb,
 JoinedControllerBus::~JoinedControllerBus() = default;
 
 void JoinedControllerBus::SetMaxRates(std::map<std::string, int> rates) {
-  std::lock_guard lock(mutex_);
-  max_rates_ = std::move(rates);
-  for (auto& [key, dac] : dacs_) {
-    const auto it = max_rates_.find(dac->readable);
+  std::vector<std::shared_ptr<Dac>> dacs;
+  {
+    std::lock_guard lock(mutex_);
+    max_rates_ = rates;
+    for (const auto& [key, dac] : dacs_) dacs.push_back(dac);
+  }
+  // A DAC's lock is never taken under the table's (a write notes problems the other way round).
+  for (const auto& dac : dacs) {
+    const auto it = rates.find(dac->readable);
     std::lock_guard dac_lock(dac->mutex);
-    dac->max_rate = it == max_rates_.end() ? kDefaultDacMaxRate : it->second;
+    dac->max_rate = it == rates.end() ? kDefaultDacMaxRate : it->second;
     dac->rate = std::min(dac->rate, dac->max_rate);
   }
 }
