@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "formats/drawing_file.h"
@@ -84,11 +85,12 @@ const fs::path& LargeLibrary() {
     const fs::path path = fs::temp_directory_path() / "daved-bench-quickplay-library";
     if (!fs::exists(path / "d09999.ddr")) {
       fs::create_directories(path);
-      const Drawing drawing = MakeDrawing(200);
+      // Written plainly: the library's speed is measured, not the writer's.
+      const std::string bytes = EncodeDrawing(MakeDrawing(200), 1);
       for (int i = 0; i < 10000; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "d%05d.ddr", i);
-        SaveDrawing(path / name, drawing, 1);
+        std::ofstream(path / name, std::ios::binary) << bytes;
       }
     }
     return path;

@@ -4,6 +4,7 @@
 // once per point, step the state and push every point through the live pipeline. Everything
 // here is inline, allocation-free and lock-free: it runs for every point sent.
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -74,18 +75,26 @@ struct LiveCounters {
 
   void Reset() { c.fill(0); }
   void Grow() {
-    for (int64_t& counter : c) counter += counter < kCeiling ? 1 : 0;
+    for (int64_t& counter : c) counter = std::min(counter + 1, kCeiling);
   }
 };
 
 namespace live_detail {
 inline constexpr int32_t kFold = 510;
 
+// A phase one step outside 0..period-1, or a static value inside it, back into range without a
+// division: the controls move a phase by one at a time.
+inline int32_t Wrap(int32_t phase, int32_t period) {
+  if (phase < 0) phase += period;
+  if (phase >= period) phase -= period;
+  return phase;
+}
+
 inline void StepTurnOrMove(int64_t& counter, int32_t v, int32_t& phase, int32_t per_value,
                            int32_t period) {
   StepTwoWay(counter, v, phase);
   if (v <= 127) phase = per_value * v;
-  phase = WrapPhase(phase, period);
+  phase = Wrap(phase, period);
 }
 }  // namespace live_detail
 
@@ -101,7 +110,7 @@ inline void StepLiveState(const std::array<int32_t, kLiveControlCount>& v, bool 
   const int32_t rot = v[kLiveRotation];
   if (rot < 128) s.angle = rot * 360 / 127;
   StepTwoWay(c[kLiveRotation], rot, s.angle);
-  s.angle = WrapPhase(s.angle, 360);
+  s.angle = live_detail::Wrap(s.angle, 360);
   // Slow draw: one more point revealed a step, starting again after the whole frame.
   const int32_t slow = v[kLiveSlowDraw];
   if (slow == 0) {
