@@ -162,14 +162,20 @@ QWidget* TForm20::BuildListColumn() {
   ListBox1->setMinimumWidth(220);
   layout->addWidget(ListBox1, 1);
   auto* buttons = new QGridLayout;
-  const std::array<std::pair<const char*, const char*>, 4> captions = {
-      {{"Button21", "Su"}, {"Button22", "Giu"}, {"Button23", "Rimuovi"}, {"Button24", "Cancella"}}};
-  const std::array<void (TForm20::*)(), 4> actions = {
-      &TForm20::MoveUpClick, &TForm20::MoveDownClick, &TForm20::RemoveClick, &TForm20::ClearClick};
-  for (std::size_t i = 0; i < captions.size(); ++i) {
-    auto* button = NamedButton(captions[i].first, captions[i].second, column);
+  struct ListButton {
+    const char* name;
+    const char* caption;
+    void (*change)(NameList&);
+  };
+  const std::array<ListButton, 4> listButtons = {{{"Button21", "Su", &MoveCurrentUp},
+                                                  {"Button22", "Giu", &MoveCurrentDown},
+                                                  {"Button23", "Rimuovi", &RemoveCurrent},
+                                                  {"Button24", "Cancella", &ClearNames}}};
+  for (std::size_t i = 0; i < listButtons.size(); ++i) {
+    const ListButton& b = listButtons[i];
+    auto* button = NamedButton(b.name, b.caption, column);
     buttons->addWidget(button, int(i / 2), int(i % 2));
-    connect(button, &QPushButton::clicked, this, actions[i]);
+    connect(button, &QPushButton::clicked, this, [this, change = b.change] { ChangeList(change); });
   }
   layout->addLayout(buttons);
   connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) { list_.current = row; });
@@ -233,23 +239,8 @@ void TForm20::InsertLine(EffectCode code) {
   ShowList();
 }
 
-void TForm20::MoveUpClick() {
-  MoveCurrentUp(list_);
-  ShowList();
-}
-
-void TForm20::MoveDownClick() {
-  MoveCurrentDown(list_);
-  ShowList();
-}
-
-void TForm20::RemoveClick() {
-  RemoveCurrent(list_);
-  ShowList();
-}
-
-void TForm20::ClearClick() {
-  ClearNames(list_);
+void TForm20::ChangeList(void (*change)(NameList&)) {
+  change(list_);
   ShowList();
 }
 

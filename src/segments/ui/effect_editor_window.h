@@ -51,10 +51,6 @@ class TForm20 : public QDialog {
  private slots:
   void AddLine(EffectCode code);
   void InsertLine(EffectCode code);
-  void MoveUpClick();
-  void MoveDownClick();
-  void RemoveClick();
-  void ClearClick();
   void ChooseColour(uint8_t colour);
   void OkClick();
 
@@ -64,11 +60,13 @@ class TForm20 : public QDialog {
   QWidget* BuildTab(const EffectTab& tab);
   QWidget* BuildListColumn();
   QWidget* BuildColourColumn();
-  // Track bar n (1..16) with its value box and value label.
+  // TrackBar<n>, n = 1..16.
   QSlider* trackBar(int n) const { return trackBars_[std::size_t(n - 1)]; }
   void CommitValueBox(int n);
   std::string TabLine(EffectCode code) const;
   void ShowList();
+  // "Su", "Giu", "Rimuovi" and "Cancella": one rule of the list, then the list shown.
+  void ChangeList(void (*change)(NameList&));
 
   Dialogs& dialogs_;
   std::filesystem::path effectFolder_;
