@@ -100,7 +100,7 @@ inline void StepTurnOrMove(int64_t& counter, int32_t v, int32_t& phase, int32_t 
 
 // The per-point updates, in the console's fixed order. `v` holds the controls read once for
 // this point.
-inline void StepLiveState(const std::array<int32_t, kLiveControlCount>& v, bool paused,
+[[gnu::always_inline]] inline void StepLiveState(const std::array<int32_t, kLiveControlCount>& v, bool paused,
                           LiveCounters& counters, LiveState& s) {
   using live_detail::kFold;
   if (!paused) counters.Grow();
@@ -171,8 +171,9 @@ inline double LiveZoomAxis(double p, int32_t factor) {
 // Steps 2 to 7 of the live pipeline on start coordinates: inversion, zoom, rotation by the live
 // angle, turn, move, stretch. `move_x`/`move_y` are the move values to fold by (the preview
 // passes 510 - phase).
-inline void ApplyLiveShape(const LiveState& s, bool invert_x, bool invert_y, int32_t move_x,
-                           int32_t move_y, double& x, double& y) {
+[[gnu::always_inline]] inline void ApplyLiveShape(const LiveState& s, bool invert_x,
+                                                  bool invert_y, int32_t move_x, int32_t move_y,
+                                                  double& x, double& y) {
   if (invert_x) x = 255.0 - x;
   if (invert_y) y = 255.0 - y;
   x = LiveZoomAxis(x, s.zoom.factor);
