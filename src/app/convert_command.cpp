@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <optional>
 #include <ostream>
 
@@ -11,6 +12,7 @@
 #include "editor/plotter_import.h"
 #include "formats/drawing_file.h"
 #include "formats/ilda_file.h"
+#include "segments/segment_document.h"
 
 namespace daved {
 namespace {
@@ -23,6 +25,10 @@ struct ConvertRequest {
   std::optional<std::string> ddrFolder;
   std::optional<int> size;  // plotter import: "Dimensione fattore"
   std::optional<int> fine;  // plotter import: "Fine/Coarse factor"
+  // Drawings into a segment: where, inserted instead of covering, a row each of this time.
+  std::optional<int> at;
+  bool insert = false;
+  std::optional<int> time;
 };
 
 // A conversion's outcome: a bad-input message, a usage message, or success.
@@ -99,6 +105,9 @@ Outcome Convert(const ConvertRequest& request) {
     return PlotterToDrawing(inputs.front(), output, request);
   }
   if (request.size || request.fine) return Usage("--size and --fine apply only to a .plt input");
+  if ((request.at || request.insert || request.time) && KindOf(output) != FileKind::Segment) {
+    return Usage("--at, --insert and --time apply only to drawings placed into a .sec");
+  }
   for (const fs::path& input : inputs) {
     std::error_code ec;
     if (!fs::is_regular_file(input, ec)) return BadInput(input.string() + ": no such file");
@@ -115,6 +124,15 @@ Outcome Convert(const ConvertRequest& request) {
   if (request.reduce && *request.reduce < 0) return Usage("--reduce needs a distance of 0 or more");
 
   if (ildaToFrameList) return IldaToFrameListFile(inputs.front(), output, request);
+  if (AllOfKind(inputs, FileKind::Drawing) && to == FileKind::Segment) {
+    if (request.at && *request.at < 0) return Usage("--at needs a drawing number of 0 or more");
+    SegmentPlacement placement;
+    if (request.at) placement.at = std::size_t(*request.at);
+    placement.placement = request.insert ? Placement::Insert : Placement::Cover;
+    placement.time = request.time;
+    const Status placed = PlaceDrawingFilesInSegment(output, inputs, placement);
+    return placed.ok() ? Outcome{} : BadInput(placed.error);
+  }
   if (AllOfKind(inputs, FileKind::Drawing) && to == FileKind::Ilda) {
     TILDAimage image;
     if (Status s = DrawingsToIlda(inputs, image); !s.ok()) return BadInput(s.error);
@@ -170,6 +188,14 @@ CommandRunner AddConvertCommand(CLI::App& app, CommandStreams io) {
                    "Fine/coarse factor 0..40: drop points nearer than this (.plt to .ddr; "
                    "default 5)")
       ->check(CLI::Range(0, kPlotterFineMax));
+  command->add_option("--at", request->at,
+                      "First drawing number the drawings take (.ddr... to .sec; default after "
+                      "the last drawing)");
+  command->add_flag("--insert", request->insert,
+                    "Insert the drawings before the one at --at instead of replacing (.sec)");
+  command->add_option("--time", request->time,
+                      "Add a row of this time for each drawing (.sec; effect null, colour 257)")
+      ->check(CLI::Range(0, std::numeric_limits<int>::max()));
   return [io, request]() {
     const Outcome outcome = Convert(*request);
     if (outcome.exit != kExitOk) io.err << "daved: " << outcome.message << "\n";

@@ -60,7 +60,7 @@ TEST(StartUp, CreatesEveryWindowOnceInOrderTheLauncherFirst) {
     EXPECT_EQ(QString(window->metaObject()->className()), "daved::" + window->objectName());
   }
   EXPECT_EQ(names, (std::vector<QString>{"TForm15", "TForm1", "TForm13", "TForm17", "TForm19",
-                                         "TForm3", "TForm4", "TForm9", "TForm20", "TForm21", "TForm22", "TForm23",
+                                         "TForm3", "TForm5", "TForm4", "TForm9", "TForm20", "TForm21", "TForm22", "TForm23",
                                          "LaserSimulatorWindow"}));
   // Only the buttons whose window exists can be pressed.
   EXPECT_TRUE(Control<QPushButton>(&start.launcher(), "BitBtn1")->isEnabled());
@@ -247,6 +247,26 @@ TEST(StartUp, ClosingAsksAboutAChangedAnimationOfTheDrawingEditorToo) {
   EXPECT_EQ(closed.count(), 0);
   EXPECT_EQ(start.dialogs.questions,
             std::vector<QString>{"L'animazione è stata modificata, vuoi salvarla?"});
+  start.dialogs.answers = {Answer::No};
+  EXPECT_TRUE(start.launcher().close());
+  EXPECT_EQ(closed.count(), 1);
+}
+
+TEST(StartUp, TheSegmentEditorOpensFromTheLauncherAndClosingAsksAboutAChangedSegment) {
+  TempFolder home;
+  Start start({0}, home.path());
+  start.launcher().show();
+  QWidget* segments = start.program->window("TForm5");
+  ASSERT_NE(segments, nullptr);
+  QTest::mouseClick(Control<QPushButton>(&start.launcher(), "BitBtn2"), Qt::LeftButton);
+  EXPECT_TRUE(segments->isVisible());
+  QTest::mouseClick(Control<QPushButton>(segments, "suiButton2"), Qt::LeftButton);  // a row
+  QSignalSpy closed(&start.launcher(), &TForm15::closed);
+  start.dialogs.answers = {Answer::Cancel};
+  EXPECT_FALSE(start.launcher().close());
+  EXPECT_EQ(closed.count(), 0);
+  EXPECT_EQ(start.dialogs.questions,
+            std::vector<QString>{"Il segmento è stato modificato, vuoi salvarlo?"});
   start.dialogs.answers = {Answer::No};
   EXPECT_TRUE(start.launcher().close());
   EXPECT_EQ(closed.count(), 1);

@@ -9,6 +9,7 @@
 
 #include "formats/drawing_file.h"
 #include "formats/ilda_file.h"
+#include "formats/segment_file.h"
 #include "formats/text_encoding.h"
 #include "test_support.h"
 
@@ -259,6 +260,37 @@ TEST(CommandLine, RendersAFrameAsAPicture) {
   const Result missing = Daved({"render", Ilda("ildatest.ild"), "--png", png, "--frame", "1"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("frame 1 does not exist"), std::string::npos) << missing.err;
+}
+
+TEST(CommandLine, PlacesDrawingsIntoASegmentAsTheFrameListBuilderDoes) {
+  TempFolder folder;
+  const Drawing a = {{{1, 2, 0, 3, 0, 0}}};
+  const Drawing b = {{{4, 5, 0, 6, 0, 0}}};
+  const auto ddrA = (folder / "a.ddr").string();
+  const auto ddrB = (folder / "b.ddr").string();
+  ASSERT_TRUE(SaveDrawing(ddrA, a, 1).ok());
+  ASSERT_TRUE(SaveDrawing(ddrB, b, 1).ok());
+  const auto sec = (folder / "show.sec").string();
+
+  // A new segment: from drawing 0, a row each.
+  Result run = Daved({"convert", ddrA, ddrB, sec, "--time", "40"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  SegmentContent content;
+  ASSERT_TRUE(LoadSegmentContent(sec, content).ok());
+  EXPECT_EQ(content.drawings, (std::vector<std::string>{DrawingToText(a), DrawingToText(b)}));
+  EXPECT_EQ(content.rows, (std::vector<std::array<std::string, 4>>{{"0", "40", "null", "257"},
+                                                                   {"1", "40", "null", "257"}}));
+  // By default after the last drawing; --insert at 1 moves the rest up.
+  ASSERT_EQ(Daved({"convert", ddrA, sec}).status, 0);
+  ASSERT_EQ(Daved({"convert", ddrB, sec, "--at", "1", "--insert"}).status, 0);
+  ASSERT_TRUE(LoadSegmentContent(sec, content).ok());
+  EXPECT_EQ(content.drawings, (std::vector<std::string>{DrawingToText(a), DrawingToText(b),
+                                                        DrawingToText(b), DrawingToText(a)}));
+  EXPECT_EQ(content.rows.size(), 2u);
+
+  EXPECT_EQ(Daved({"convert", ddrA, (folder / "x.ild").string(), "--time", "5"}).status, 2);
+  const Result missing = Daved({"convert", (folder / "none.ddr").string(), sec});
+  EXPECT_EQ(missing.status, 1);
 }
 
 }  // namespace

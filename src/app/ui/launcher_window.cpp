@@ -16,6 +16,7 @@
 #include "editor/editor_config.h"
 #include "editor/ui/drawing_editor_window.h"
 #include "output/output_settings.h"
+#include "segments/ui/segment_editor_window.h"
 
 namespace daved {
 namespace {
@@ -121,6 +122,7 @@ void TForm15::SetWindows(const std::vector<QWidget*>& windows) {
   }};
   for (QWidget* window : windows) {
     if (auto* editor = qobject_cast<TForm1*>(window)) editor_ = editor;
+    if (auto* segments = qobject_cast<TForm5*>(window)) segmentEditor_ = segments;
   }
   for (const auto& [button, name] : opens) {
     const auto it = std::find_if(windows.begin(), windows.end(),
@@ -210,6 +212,10 @@ void TForm15::ShowControllers() {
 void TForm15::closeEvent(QCloseEvent* event) {
   // A changed drawing is offered for saving first; cancelling keeps the program running.
   if (editor_ != nullptr && !editor_->close()) {
+    event->ignore();
+    return;
+  }
+  if (segmentEditor_ != nullptr && !segmentEditor_->MayClose()) {
     event->ignore();
     return;
   }

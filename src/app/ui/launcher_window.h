@@ -19,6 +19,7 @@ class QPushButton;
 namespace daved {
 
 class TForm1;
+class TForm5;
 
 class TForm15 : public QWidget {
   Q_OBJECT
@@ -79,6 +80,7 @@ class TForm15 : public QWidget {
   std::function<std::vector<std::string>()> takeDacProblems_;
   QLabel* DacStatusLabel = nullptr;
   TForm1* editor_ = nullptr;  // asked to close first; its settings are written back
+  TForm5* segmentEditor_ = nullptr;  // then asked about a changed segment
 
   QPushButton* BitBtn1;
   QPushButton* BitBtn5;

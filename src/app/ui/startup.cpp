@@ -24,6 +24,7 @@
 #include "output/ui/play_window.h"
 #include "quickplay/ui/quick_play_window.h"
 #include "segments/ui/effect_editor_window.h"
+#include "segments/ui/segment_editor_window.h"
 #include "shows/devices/system_music_player.h"
 
 namespace daved {
@@ -90,6 +91,9 @@ void Program::CreateWindows() {
   auto* selectionWindow = new TForm19(services_, selection_);
   windows_.emplace_back(selectionWindow);
   windows_.emplace_back(new TForm3(*editor));
+  // The segment editor: after the text window, before the quick play console.
+  auto* segmentEditor = new TForm5(services_);
+  windows_.emplace_back(segmentEditor);
   // The quick play console: after the text window and the segment editor, before the show
   // editor. It reads no configuration line.
   auto* quickPlay = new TForm4(services_);
@@ -125,6 +129,7 @@ void Program::CreateWindows() {
   launcher->SetEndMusicProcess([this] { music_->Stop(); });
   launcher->SetWindows(windows());
   editor->SetWindows(windows());
+  segmentEditor->SetWindows(windows());
   quickPlay->SetWindows(windows());
   converter->SetWindows(windows());
 }

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -48,6 +49,7 @@ constexpr char kFrameListFilter[] = "ilf(*.ilf)";
 constexpr char kEffectListFilter[] = "ecl(*.ecl)";
 constexpr char kMusicFolder[] = "Music";
 constexpr char kInitialTime[] = "100";
+constexpr int kListMinimumHeight = 80;
 
 // The nine panels that are not shown, beside the twelve of the output settings window.
 constexpr std::array<int32_t, 9> kHiddenPanelModes = {21, 32, 43, 54, 65, 207, 220, 228, 243};
@@ -177,6 +179,26 @@ class SegmentRowsModel : public QAbstractTableModel {
   std::function<void(const SegmentOutcome&)> typed_;
 };
 
+// The "Foto" cells: the row's thumbnail at its own size (an icon size of 64 would also widen
+// the grid's headers).
+class PhotoDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, QModelIndex());  // background and selection
+    const QPixmap picture = index.data(Qt::DecorationRole).value<QPixmap>();
+    if (picture.isNull()) return;
+    QRect place(QPoint(0, 0), picture.size());
+    place.moveCenter(option.rect.center());
+    painter->drawPixmap(place, picture);
+  }
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+    return {kSegmentThumbnailSize, kSegmentThumbnailSize};
+  }
+};
+
 // The grid, able to store a cell that is being typed before a command runs.
 class SegmentGrid : public QTableView {
  public:
@@ -270,7 +292,13 @@ void TForm5::BuildControls() {
   suiStringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   suiStringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   suiStringGrid1->verticalHeader()->setDefaultSectionSize(kSegmentThumbnailSize + 2);
-  suiStringGrid1->setIconSize(QSize(kSegmentThumbnailSize, kSegmentThumbnailSize));
+  suiStringGrid1->setItemDelegateForColumn(kPhotoColumn, new PhotoDelegate(suiStringGrid1));
+  // The lists take the room left, whatever they hold, so the window fits a laptop screen.
+  suiStringGrid1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  suiStringGrid1->setMinimumHeight(kListMinimumHeight + kSegmentThumbnailSize);
+  // The grid places its headers itself; no layout asks them for a size.
+  suiStringGrid1->horizontalHeader()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  suiStringGrid1->verticalHeader()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   suiStringGrid1->horizontalHeader()->setDefaultSectionSize(48);
   suiStringGrid1->setColumnWidth(kEffectColumn, 110);
   suiStringGrid1->setColumnWidth(kPhotoColumn, kSegmentThumbnailSize + 8);
@@ -314,6 +342,7 @@ void TForm5::BuildControls() {
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(BuildThumbnails());
   bottom->addWidget(BuildPalette());
+  bottom->addWidget(BuildLibrary());
   bottom->addStretch();
 
   auto* layout = new QVBoxLayout(central);
@@ -325,7 +354,7 @@ void TForm5::BuildControls() {
 
 QWidget* TForm5::BuildEffectColumn() {
   auto* column = new QWidget(this);
-  column->setMaximumWidth(260);
+  column->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
 
@@ -333,6 +362,8 @@ QWidget* TForm5::BuildEffectColumn() {
   Label1 = NamedLabel("Label1", QString(), listBox);
   ListBox1 = Named<QListWidget>("ListBox1", listBox);
   ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+  ListBox1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  ListBox1->setMinimumHeight(kListMinimumHeight);
   connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row != document_.selectedEffect()) {
       document_.SelectEffect(row);
@@ -370,18 +401,22 @@ QWidget* TForm5::BuildEffectColumn() {
     connect(button, &QPushButton::clicked, this, slot);
   }
 
-  auto* libraryBox = new QGroupBox("Libreria effetti", column);
+  layout->addWidget(listBox);
+  return column;
+}
+
+QWidget* TForm5::BuildLibrary() {
+  auto* libraryBox = new QGroupBox("Libreria effetti", this);
   FileListBox1 = new FileListBox("FileListBox1", Folder(kEffectFolder), ".ect", libraryBox);
   FileListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+  FileListBox1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
   connect(FileListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     libraryMenu_->popup(FileListBox1->viewport()->mapToGlobal(at));
   });
+  FileListBox1->setMinimumSize(160, kListMinimumHeight);
   auto* libraryLayout = new QVBoxLayout(libraryBox);
   libraryLayout->addWidget(FileListBox1);
-
-  layout->addWidget(listBox, 3);
-  layout->addWidget(libraryBox, 2);
-  return column;
+  return libraryBox;
 }
 
 QWidget* TForm5::BuildThumbnails() {

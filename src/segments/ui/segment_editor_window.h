@@ -100,6 +100,7 @@ class TForm5 : public QMainWindow {
   QWidget* BuildThumbnails();
   QWidget* BuildEffectColumn();
   QWidget* BuildPalette();
+  QWidget* BuildLibrary();
 
   // Every command starts here: a cell being typed is stored first.
   void CommitCell();
