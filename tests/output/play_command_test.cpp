@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <thread>
 
@@ -198,9 +199,14 @@ TEST_F(PlayCommandTest, PlaysOnTheNamedDacsWithoutDiscoveryAndStopsThem) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "played 200 passes of 2 points to 2 controllers\n");
   // The drawing player's speed 0 asks for 60,000: the Ether Dream takes 40,000, in batches
-  // of 2 ms (80 points).
-  EXPECT_EQ(ether_dream.Commands(), (std::vector<std::string>{"p", "d 80", "b 40000", "d 80",
-                                                              "d 80", "d 80", "d 80", "s"}));
+  // of 2 ms (80 points). (A busy machine may let it run dry between two batches; it then
+  // takes a fresh stream, so only the start and the end are fixed.)
+  const std::vector<std::string> commands = ether_dream.Commands();
+  ASSERT_GE(commands.size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(commands.begin(), commands.begin() + 3),
+            (std::vector<std::string>{"p", "d 80", "b 40000"}));
+  EXPECT_EQ(commands.back(), "s");
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), "d 80"), 5);
   // A red vertex at 255 - 10, 255 - 250, then the blank white point: dark.
   const DacPoint red{int16_t((128 - 245) * 256), int16_t((5 - 128) * 256), 0xFFFF, 0, 0};
   const DacPoint dark{int16_t((128 - 127) * 256), int16_t((255 - 128) * 256), 0, 0, 0};

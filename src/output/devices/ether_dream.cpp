@@ -120,9 +120,14 @@ bool EtherDreamLink::Play(std::span<const DacPoint> points, int rate, const Stop
     message_.clear();
     message_.push_back('q');
     Put32(message_, uint32_t(rate));
-    if (!Command(message_)) return false;
-    rate_ = rate;
-    rate_queued_ = true;
+    if (Command(message_)) {
+      rate_ = rate;
+      rate_queued_ = true;
+    } else if (!socket_.open() || reply_ != 'I' || status_.playback != 0) {
+      return false;
+    } else {
+      TakeProblem();  // ran dry meanwhile: the fresh stream below begins at the new rate
+    }
   }
   const int target = Target();
   return SendInPieces(points, std::size_t(target), [&](std::span<const DacPoint> piece) {
@@ -197,13 +202,9 @@ EtherDreamFinder::~EtherDreamFinder() {
 void EtherDreamFinder::Listen(std::stop_token stop) {
   std::array<uint8_t, 512> buffer{};
   while (!stop.stop_requested()) {
-    pollfd entry{socket_.fd(), POLLIN, 0};
-    if (::poll(&entry, 1, 50) <= 0) continue;
     sockaddr_in from{};
-    socklen_t length = sizeof(from);
-    const ssize_t got = ::recvfrom(socket_.fd(), buffer.data(), buffer.size(), 0,
-                                   reinterpret_cast<sockaddr*>(&from), &length);
-    if (got < ssize_t(kBroadcastSize)) continue;  // not a DAC's broadcast
+    const auto got = ReceiveDatagram(socket_.fd(), buffer, from, std::chrono::milliseconds(50));
+    if (!got || *got < kBroadcastSize) continue;  // nothing, or not a DAC's broadcast
     from.sin_port = htons(tcp_port_);
     const std::string mac = MacText(std::span<const uint8_t, 6>(buffer.data(), 6));
     const int capacity = Get16(buffer.data() + 10);

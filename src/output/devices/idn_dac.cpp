@@ -129,14 +129,10 @@ void IdnFinder::Scan(std::stop_token stop) {
                reinterpret_cast<const sockaddr*>(&*broadcast_), sizeof(*broadcast_));
       next_request += std::chrono::seconds(1);
     }
-    pollfd entry{socket_.fd(), POLLIN, 0};
-    if (::poll(&entry, 1, 50) <= 0) continue;
     sockaddr_in from{};
-    socklen_t length = sizeof(from);
-    const ssize_t got = ::recvfrom(socket_.fd(), buffer.data(), buffer.size(), 0,
-                                   reinterpret_cast<sockaddr*>(&from), &length);
+    const auto got = ReceiveDatagram(socket_.fd(), buffer, from, std::chrono::milliseconds(50));
     // Packet header, then a scan response of 40 bytes ending with a 20-byte host name.
-    if (got < 44 || buffer[0] != kScanResponse || buffer[4] < 40) continue;
+    if (!got || *got < 44 || buffer[0] != kScanResponse || buffer[4] < 40) continue;
     std::string name(reinterpret_cast<const char*>(buffer.data() + 24), 20);
     name.erase(std::find(name.begin(), name.end(), '\0'), name.end());
     const std::string where = AddressText(from) + ":" + std::to_string(ntohs(from.sin_port));

@@ -117,4 +117,15 @@ bool ReceiveExactly(int fd, std::span<uint8_t> bytes, StopCheck::Clock::time_poi
   return true;
 }
 
+std::optional<std::size_t> ReceiveDatagram(int fd, std::span<uint8_t> buffer, sockaddr_in& from,
+                                           std::chrono::milliseconds wait) {
+  pollfd entry{fd, POLLIN, 0};
+  if (::poll(&entry, 1, int(wait.count())) <= 0) return std::nullopt;
+  socklen_t length = sizeof(from);
+  const ssize_t got = ::recvfrom(fd, buffer.data(), buffer.size(), 0,
+                                 reinterpret_cast<sockaddr*>(&from), &length);
+  if (got < 0) return std::nullopt;
+  return std::size_t(got);
+}
+
 }  // namespace daved

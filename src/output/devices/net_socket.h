@@ -51,5 +51,8 @@ bool SendAll(int fd, std::span<const uint8_t> bytes, StopCheck::Clock::time_poin
              const StopCheck& stop);
 bool ReceiveExactly(int fd, std::span<uint8_t> bytes, StopCheck::Clock::time_point deadline,
                     const StopCheck& stop);
+// One datagram into `buffer` when one comes within `wait`: its length, and its sender in `from`.
+std::optional<std::size_t> ReceiveDatagram(int fd, std::span<uint8_t> buffer, sockaddr_in& from,
+                                           std::chrono::milliseconds wait);
 
 }  // namespace daved
