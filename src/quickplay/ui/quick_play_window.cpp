@@ -442,12 +442,7 @@ QWidget* TForm4::BuildIldaBrowser() {
     ReadIldaPreview();
   });
   connect(items[3], &QAction::triggered, this, [this] { previewOn_ = false; });
-  connect(items[5], &QAction::triggered, this, [this] {
-    const QListWidgetItem* current = FileListBox2->currentItem();
-    ReadIldaFolder(current ? current->text() : QString());
-    previewOn_ = suiCheckBox1->isChecked();
-    if (previewOn_) ReadIldaPreview();
-  });
+  connect(items[5], &QAction::triggered, this, &TForm4::RefreshIldaList);
   column->addWidget(FileListBox2);
   auto* size = new QHBoxLayout;
   Label24 = NamedLabel("Label24", QString(), panel);
@@ -564,12 +559,7 @@ void TForm4::BuildMenus() {
   connect(NamedItem(find, "TrovaILD1", "Trova  ILD(&I)"), &QAction::triggered, this,
           &TForm4::FindIlda);
   connect(NamedItem(find, "AggiornaILDAList1", "Aggiorna  ILDA List(&U)"), &QAction::triggered,
-          this, [this] {
-            const QListWidgetItem* current = FileListBox2->currentItem();
-            ReadIldaFolder(current ? current->text() : QString());
-            previewOn_ = suiCheckBox1->isChecked();
-            if (previewOn_) ReadIldaPreview();
-          });
+          this, &TForm4::RefreshIldaList);
   previewItem_ = NamedItem(find, "AbilitaILDAPreview1", "Abilita  ILDA Preview(&P)");
   previewItem_->setCheckable(true);
   connect(previewItem_, &QAction::triggered, suiCheckBox1, &QCheckBox::setChecked);
@@ -877,6 +867,13 @@ void TForm4::ReadIldaFolder(const QString& keep) {
   for (const QString& f : folders) DirectoryListBox1->addItem(f);
   quiet.unblock();
   IldaSelectionChanged();
+}
+
+void TForm4::RefreshIldaList() {
+  const QListWidgetItem* current = FileListBox2->currentItem();
+  ReadIldaFolder(current ? current->text() : QString());
+  previewOn_ = suiCheckBox1->isChecked();
+  if (previewOn_) ReadIldaPreview();
 }
 
 void TForm4::IldaSelectionChanged() {

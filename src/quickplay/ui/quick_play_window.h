@@ -79,6 +79,8 @@ class TForm4 : public QMainWindow {
   void OpenInEditor();
   // ILDA library.
   void ReadIldaFolder(const QString& keep);
+  // "Aggiorna": the list read again keeping the selection, the preview as the check box says.
+  void RefreshIldaList();
   void IldaSelectionChanged();
   // Reads the selected ILDA file for the browser's preview; `report` shows a read error.
   void ReadIldaPreview(bool report = true);
