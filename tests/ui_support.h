@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -29,6 +30,18 @@ T* Control(QObject* root, const char* name) {
                   << root->objectName().toStdString();
   }
   return found;
+}
+
+// Processes events until `done` holds; false when `ms` pass first. Unlike the QTRY macros, whose
+// failure GoogleTest never hears of, a test can assert on it.
+template <typename Done>
+bool WaitUntil(Done done, int ms = 5000) {
+  const QDeadlineTimer deadline(ms);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QTest::qWait(5);
+  }
+  return true;
 }
 
 // Answers dialogs from queues filled by the test, and records what was shown.

@@ -45,6 +45,15 @@ class SilentMusicPlayer final : public MusicPlayer {
   bool CanPlay() const override { return false; }
 };
 
+// What every player checks before it plays: whether it can play at all, and whether `file`
+// is there. Ok when it may start.
+inline Status CheckMusicStart(const MusicPlayer& player, const std::filesystem::path& file) {
+  if (!player.CanPlay()) return Status::Failed(kMusicPlayerMissing);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return Status::Failed(kMusicFileMissing);
+  return {};
+}
+
 // One silent player for everything made without music.
 inline MusicPlayer& NoMusicPlayer() {
   static SilentMusicPlayer silent;

@@ -11,14 +11,19 @@
 #include <string>
 
 #include "model/point.h"
+#include "output/point_pipeline.h"
 
 namespace daved {
 
 struct PreviewFrame {
-  Drawing drawing;  // laser coordinates
+  // The picture the controllers draw, in laser coordinates (255 - controller x, 255 -
+  // controller y), each point in the colour index the player chose for it.
+  Drawing drawing;
   std::size_t point_count = 0;
   std::string file_name;
-  int32_t row = -1;  // the segment row it belongs to (from 0); -1 outside a segment
+  int32_t row = -1;  // the segment row it belongs to (from 0), written on it; -1 for none
+  // False: the windows keep their point count and file name labels as they are.
+  bool labels = true;
 };
 
 class PreviewBoard {
@@ -47,7 +52,9 @@ class PreviewReader {
   uint64_t seen_ = 0;
 };
 
-// The 256 by 256 preview picture of a frame: black, with the lit lines in their colours.
-QImage RenderPreview(const PreviewFrame& frame);
+// The 256 by 256 preview picture of a frame: black, with the lit lines in the levels the
+// controllers are sent for their colours, a small circle where a dark move lands, and the row
+// number (from 1) at the top left, which needs the application's fonts (a QGuiApplication).
+QImage RenderPreview(const PreviewFrame& frame, const ColourScale& scale = {});
 
 }  // namespace daved

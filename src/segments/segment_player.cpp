@@ -59,9 +59,9 @@ void EffectLoopBase::PreparePreview(const Drawing& drawing) {
   for (std::size_t o = 0; o < drawing.size(); ++o) preview_[o].resize(drawing[o].size());
 }
 
-void EffectLoopBase::PostPreview(std::size_t total_points, int32_t row) {
+void EffectLoopBase::PostPreview(std::size_t total_points, int32_t row, bool labels) {
   if (options_.preview) {
-    options_.preview->Post({preview_, total_points, options_.name, row});
+    options_.preview->Post({preview_, total_points, options_.name, row, labels});
   }
   context_.flags.preview_refresh.store(true, kRelaxed);
 }
@@ -225,7 +225,7 @@ bool SegmentDrawingLoop::runPass() {
     // The colour mode restarts every pass at the player's; "sd" then acts whatever it is.
     BuildFrame(drawing_, effects_now_->selectedEffect(), PlayerColourMode(), false,
                kColourModeAuto, -1);
-    PostPreview(total_, -1);
+    PostPreview(total_, -1, false);  // the drawing's play leaves the labels alone
   }
   packet_.Send();
   return true;

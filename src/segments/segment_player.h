@@ -63,8 +63,9 @@ class EffectLoopBase : public PlayerLoop {
   // frame tick counts towards it and false comes back when the row ended during the build.
   bool BuildFrame(const Drawing& drawing, const ParsedEffect* effect, int32_t row_mode,
                   bool reset_per_object, int32_t override_mode, int64_t row_time);
-  // After a build: the frame to the preview, preview refresh set.
-  void PostPreview(std::size_t total_points, int32_t row);
+  // After a build: the frame to the preview, preview refresh set. `row` -1 writes no row
+  // number on the picture; without `labels` the windows' point count and name stay as they are.
+  void PostPreview(std::size_t total_points, int32_t row, bool labels = true);
   bool PreviewTaken() const;
   std::atomic<bool>& FrameTick() { return *tick_; }
   int32_t PlayerColourMode() const { return colour_mode_->load(std::memory_order_relaxed); }

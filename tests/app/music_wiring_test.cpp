@@ -51,7 +51,7 @@ TEST_F(Music, EveryStopButtonAndClosingTheLauncherEndIt) {
 TEST_F(Music, TheProgramsEndEndsThePlayerProgram) {
   Play();
   const std::filesystem::path args = home / "lettore.args";
-  QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(args), 5000);
+  ASSERT_TRUE(testing::WaitUntil([&] { return std::filesystem::exists(args); }));
   const pid_t pid = std::stoi(testing::FileBytes(args));
   program.reset();
   EXPECT_NE(::kill(pid, 0), 0) << "the player program still runs";

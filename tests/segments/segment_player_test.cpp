@@ -242,8 +242,22 @@ TEST_F(SegmentPlayerTest, PostsEachBuiltFrameWithItsRowForThePreview) {
   EXPECT_EQ(frame->row, 0);
   EXPECT_EQ(frame->point_count, 2u);
   EXPECT_EQ(frame->file_name, "intro.sec");
+  EXPECT_TRUE(frame->labels);
   // The controller picture, as the screen shows it: 255 - controller x and y.
   EXPECT_EQ(frame->drawing, (Drawing{{P(10, 20, 1), P(100, 50, 2)}}));
+}
+
+TEST_F(SegmentPlayerTest, TheDrawingPlayPostsItsColoursWithoutRowOrLabels) {
+  settings.segment_colour_mode = 2;  // "Rosso"
+  SegmentDrawingLoop loop(context(), kTwoPoints, effects, state,
+                          {.preview = &preview, .name = "intro.sec"});
+  loop.start();
+  Pass(loop, false);
+  const auto frame = preview.Latest();
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->row, -1);
+  EXPECT_FALSE(frame->labels);
+  EXPECT_EQ(frame->drawing, (Drawing{{P(10, 20, 2), P(100, 50, 2)}})) << "colours as chosen";
 }
 
 // Quick play and the show tracks play rows through the same loop: their own tick and colour

@@ -7,11 +7,12 @@
 #include <chrono>
 #include <fstream>
 
+#include "fake_music_player.h"
 #include "shows/devices/embedded_music_player.h"
 #include "shows/devices/program_music_player.h"
 #include "shows/devices/system_music_player.h"
-#include "fake_music_player.h"
 #include "test_support.h"
+#include "ui_support.h"
 
 namespace daved {
 namespace {
@@ -24,7 +25,8 @@ using testing::TempFolder;
 // and an ALSA configuration whose default device discards what it is given. Set before the
 // audio backend starts.
 const bool kNullAudioSink = [] {
-  const std::filesystem::path config = std::filesystem::temp_directory_path() / "daved-null-sink.conf";
+  const std::filesystem::path config =
+      std::filesystem::temp_directory_path() / "daved-null-sink.conf";
   std::ofstream(config) << "pcm.!default { type null }\n";
   qputenv("ALSA_CONFIG_PATH", config.string().c_str());
   qputenv("PULSE_SERVER", "unix:/nonexistent");
@@ -55,7 +57,8 @@ TEST(ProgramMusicPlayer, RunsTheProgramInItsFolderWithTheFileAsOneArgument) {
   ASSERT_TRUE(player.CanPlay());
   ASSERT_TRUE(player.Play(music, 2000ms).ok());
   EXPECT_TRUE(player.playing());
-  QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(program.string() + ".args"), 5000);
+  ASSERT_TRUE(
+      testing::WaitUntil([&] { return std::filesystem::exists(program.string() + ".args"); }));
   EXPECT_EQ(StartedWith(program), "1\n" + music.string() + "\n" + folder.path().string() + "\n");
   EXPECT_GE(player.position(), 2000ms) << "the clock counts on from the start position";
 
@@ -70,7 +73,8 @@ TEST(ProgramMusicPlayer, StopEndsAProgramThatIgnoresTheRequestToEnd) {
   WriteFile(folder / "a.wav", "RIFF");
   ProgramMusicPlayer player(program);
   ASSERT_TRUE(player.Play(folder / "a.wav").ok());
-  QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(program.string() + ".args"), 5000);
+  ASSERT_TRUE(
+      testing::WaitUntil([&] { return std::filesystem::exists(program.string() + ".args"); }));
   player.Stop();
   EXPECT_FALSE(player.playing());
 }
@@ -111,7 +115,8 @@ TEST(SystemMusicPlayer, ThePathOfTheOutputSettingsCountsOnlyWhenItNamesAnExecuta
   SystemMusicPlayer player(settings);
   EXPECT_TRUE(player.CanPlay());
   ASSERT_TRUE(player.Play(folder / "a.wav").ok());
-  QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(program.string() + ".args"), 5000);
+  ASSERT_TRUE(
+      testing::WaitUntil([&] { return std::filesystem::exists(program.string() + ".args"); }));
   EXPECT_TRUE(player.playing());
   player.Stop();
   EXPECT_FALSE(player.playing());
@@ -136,7 +141,8 @@ void WriteWav(const std::filesystem::path& path) {
   put(16, 2);
   bytes += "data";
   put(samples * 2, 4);
-  for (uint32_t i = 0; i < samples; ++i) put(uint16_t(int16_t(((i * 440 / rate) % 2) ? 500 : -500)), 2);
+  for (uint32_t i = 0; i < samples; ++i)
+    put(uint16_t(int16_t(((i * 440 / rate) % 2) ? 500 : -500)), 2);
   WriteFile(path, bytes);
 }
 
@@ -146,14 +152,14 @@ TEST(EmbeddedMusicPlayer, PlaysAShortWaveAndStops) {
   TempFolder folder;
   WriteWav(folder / "tono.wav");
   ASSERT_TRUE(player.Play(folder / "tono.wav").ok());
-  QTRY_VERIFY_WITH_TIMEOUT(player.position() > 100ms, 5000);
+  ASSERT_TRUE(testing::WaitUntil([&] { return player.position() > 100ms; }));
   EXPECT_TRUE(player.playing());
   player.Stop();
   EXPECT_FALSE(player.playing());
   EXPECT_EQ(player.position(), 0ms);
 
   ASSERT_TRUE(player.Play(folder / "tono.wav", 600ms).ok());
-  QTRY_VERIFY_WITH_TIMEOUT(player.position() >= 600ms, 5000);
+  ASSERT_TRUE(testing::WaitUntil([&] { return player.position() >= 600ms; }));
   EXPECT_EQ(player.Play(folder / "nessuno.wav").error, kMusicFileMissing);
   EXPECT_FALSE(player.playing()) << "a new play ends the old one first";
 }

@@ -340,7 +340,8 @@ void TForm13::ShowLatestPreview() {
   const std::shared_ptr<const PreviewFrame> frame =
       previewReader_.TakeNew(services_.output.preview);
   if (!frame) return;
-  preview_->setPixmap(QPixmap::fromImage(RenderPreview(*frame)));
+  preview_->setPixmap(QPixmap::fromImage(RenderPreview(*frame, TakeColourScale(settings_))));
+  if (!frame->labels) return;
   previewPoints_->setNum(int(frame->point_count));
   previewFile_->setText(QString::fromStdString(frame->file_name));
 }

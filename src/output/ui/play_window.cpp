@@ -109,7 +109,9 @@ void TForm21::ShowLatestPreview() {
   const std::shared_ptr<const PreviewFrame> frame =
       previewReader_.TakeNew(services_.output.preview);
   if (!frame) return;
-  picture_->setPixmap(QPixmap::fromImage(RenderPreview(*frame)));
+  picture_->setPixmap(
+      QPixmap::fromImage(RenderPreview(*frame, TakeColourScale(services_.output.settings))));
+  if (!frame->labels) return;
   pointCount_->setNum(int(frame->point_count));
   fileName_->setText(QString::fromStdString(frame->file_name));
 }

@@ -27,9 +27,7 @@ EmbeddedMusicPlayer::~EmbeddedMusicPlayer() { Stop(); }
 Status EmbeddedMusicPlayer::Play(const std::filesystem::path& file,
                                  std::chrono::milliseconds from) {
   Stop();
-  if (!CanPlay()) return Status::Failed(kMusicPlayerMissing);
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) return Status::Failed(kMusicFileMissing);
+  if (Status can = CheckMusicStart(*this, file); !can.ok()) return can;
   startAt_ = from;
   player_->setSource(QUrl::fromLocalFile(QFile::decodeName(file.c_str())));
   player_->play();

@@ -28,9 +28,7 @@ ProgramMusicPlayer::~ProgramMusicPlayer() { Stop(); }
 Status ProgramMusicPlayer::Play(const std::filesystem::path& file,
                                 std::chrono::milliseconds from) {
   Stop();
-  if (!CanPlay()) return Status::Failed(kMusicPlayerMissing);
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) return Status::Failed(kMusicFileMissing);
+  if (Status can = CheckMusicStart(*this, file); !can.ok()) return can;
   process_ = std::make_unique<QProcess>();
   process_->setProgram(PathText(program_));
   process_->setArguments({PathText(file)});
