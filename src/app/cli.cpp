@@ -115,6 +115,7 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
   add(AddConvertCommand);
   add(AddRenderCommand);
   add(AddPlayCommand);
+  add(AddLampCommand);
   app.require_subcommand(0, 1);
 
   try {

@@ -24,5 +24,6 @@ CommandRunner AddInfoCommand(CLI::App& app, CommandStreams io);
 CommandRunner AddConvertCommand(CLI::App& app, CommandStreams io);
 CommandRunner AddRenderCommand(CLI::App& app, CommandStreams io);
 CommandRunner AddPlayCommand(CLI::App& app, CommandStreams io);
+CommandRunner AddLampCommand(CLI::App& app, CommandStreams io);
 
 }  // namespace daved

@@ -64,6 +64,10 @@ TForm15::TForm15(WindowServices& services, DeviceSelection& selection, QWidget* 
     windows->addWidget(windowButtons[i], int(i / 2), int(i % 2));
     windowButtons[i]->setEnabled(false);  // until SetWindows finds their window
   }
+  // The lamp download window, opened by a button captioned as the window.
+  LampButton = MakeButton(this, "LampButton", QString::fromUtf8("下载文件至灯内存储器"));
+  windows->addWidget(LampButton, int(windowButtons.size() / 2), int(windowButtons.size() % 2));
+  LampButton->setEnabled(false);
   layout->addLayout(windows);
   auto* controllers = new QHBoxLayout;
   controllers->addWidget(suiButton1);
@@ -131,6 +135,17 @@ void TForm15::SetWindows(const std::vector<QWidget*>& windows) {
     if (it == windows.end()) continue;
     QWidget* window = *it;
     connect(button, &QPushButton::clicked, window, [window] {
+      window->show();
+      window->raise();
+      window->activateWindow();
+    });
+  }
+  const auto lamp = std::find_if(windows.begin(), windows.end(),
+                                 [](QWidget* w) { return w->objectName() == "TForm7"; });
+  LampButton->setEnabled(lamp != windows.end());
+  if (lamp != windows.end()) {
+    QWidget* window = *lamp;
+    connect(LampButton, &QPushButton::clicked, window, [window] {
       window->show();
       window->raise();
       window->activateWindow();

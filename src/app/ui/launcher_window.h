@@ -92,6 +92,7 @@ class TForm15 : public QWidget {
   QPushButton* suiButton1;
   QComboBox* ComboBox1;
   QPushButton* BitBtn7;
+  QPushButton* LampButton = nullptr;
   QLabel* StatusLabel;
   QTimer* Timer1;
 };

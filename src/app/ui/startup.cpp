@@ -11,6 +11,7 @@
 #include "convert/ui/converter_window.h"
 #include "convert/ui/frame_list_builder_window.h"
 #include "convert/ui/ild_to_ilf_window.h"
+#include "lamp/ui/lamp_download_window.h"
 #include "editor/ui/drawing_editor_window.h"
 #include "editor/ui/plotter_dialog.h"
 #include "editor/ui/rotation_dialog.h"
@@ -100,6 +101,7 @@ void Program::CreateWindows() {
   windows_.emplace_back(quickPlay);
   auto* converter = new TForm9(services_);
   windows_.emplace_back(converter);
+  windows_.emplace_back(new TForm7(services_));
   // The effect editor comes after the about box, right before the play window; the segment
   // editor opens it.
   windows_.emplace_back(new TForm20(services_.dialogs, services_.programFolder / "Effect"));
