@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/file_kind.h"
 #include "app/program_folder.h"
+#include "app/version.h"
 #include "formats/text_encoding.h"
 
 namespace daved {
@@ -23,6 +25,7 @@ struct WindowsRequest {
   std::optional<int> simulate;
   std::vector<int> simulate_numbers;
   std::string capture;
+  std::string file;
 };
 
 void AddWindowsOptions(CLI::App& app, WindowsRequest& request) {
@@ -38,6 +41,14 @@ void AddWindowsOptions(CLI::App& app, WindowsRequest& request) {
       ->check(CLI::Range(0, 127));
   app.add_option("--capture", request.capture,
                  "Append every packet of the simulated controllers to FILE, one JSON object a line");
+  app.add_option("file", request.file,
+                 "A file to open in its window (.ddr, .ilf, .ild, .sec, .seq); a running Daved "
+                 "takes it instead of a second one starting")
+      ->check(CLI::Validator(
+          [](const std::string& file) {
+            return KindOf(file) == FileKind::Unknown ? UnknownKindMessage(file) : std::string();
+          },
+          "FILE"));
 }
 
 StartupOptions OptionsOf(const WindowsRequest& request) {
@@ -50,6 +61,7 @@ StartupOptions OptionsOf(const WindowsRequest& request) {
   }
   options.usbOnly = request.simulate == 0 && request.simulate_numbers.empty();
   options.capture = request.capture;
+  if (!request.file.empty()) options.openFile = std::filesystem::absolute(request.file);
   return options;
 }
 
@@ -117,11 +129,15 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
   add(AddPlayCommand);
   add(AddLampCommand);
   app.require_subcommand(0, 1);
+  app.set_version_flag("--version", std::string("daved ") + DavedVersion());
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     out << app.help();
+    return kExitOk;
+  } catch (const CLI::CallForVersion& version) {
+    out << version.what() << "\n";
     return kExitOk;
   } catch (const CLI::ParseError& e) {
     err << "daved: " << e.what() << "\n" << "Run 'daved --help' for the commands.\n";

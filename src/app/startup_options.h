@@ -17,6 +17,7 @@ struct StartupOptions {
   std::optional<SimulationOptions> simulation;
   bool usbOnly = false;  // --simulate 0: the USB controllers even when none is there
   std::string capture;   // every packet of the simulated controllers, as JSON lines
+  std::filesystem::path openFile;  // `daved FILE`: opened in the window of its kind
 };
 
 }  // namespace daved

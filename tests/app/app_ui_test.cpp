@@ -60,7 +60,7 @@ TEST(StartUp, CreatesEveryWindowOnceInOrderTheLauncherFirst) {
     EXPECT_EQ(QString(window->metaObject()->className()), "daved::" + window->objectName());
   }
   EXPECT_EQ(names, (std::vector<QString>{"TForm15", "TForm1", "TForm13", "TForm17", "TForm19",
-                                         "TForm3", "TForm5", "TForm4", "TForm9", "TForm7", "TForm20", "TForm21", "TForm22", "TForm23",
+                                         "TForm3", "TForm5", "TForm4", "TForm9", "TForm7", "TAboutBox", "TForm20", "TForm21", "TForm22", "TForm23",
                                          "LaserSimulatorWindow"}));
   // Only the buttons whose window exists can be pressed.
   EXPECT_TRUE(Control<QPushButton>(&start.launcher(), "BitBtn1")->isEnabled());

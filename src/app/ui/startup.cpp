@@ -1,11 +1,13 @@
 #include "app/ui/startup.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <exception>
 #include <map>
 
 #include "app/config_file.h"
+#include "app/ui/about_box.h"
 #include "app/ui/launcher_window.h"
 #include "app/ui/splash_window.h"
 #include "convert/ui/converter_window.h"
@@ -102,6 +104,7 @@ void Program::CreateWindows() {
   auto* converter = new TForm9(services_);
   windows_.emplace_back(converter);
   windows_.emplace_back(new TForm7(services_));
+  windows_.emplace_back(new TAboutBox(services_.programFolder));
   // The effect editor comes after the about box, right before the play window; the segment
   // editor opens it.
   windows_.emplace_back(new TForm20(services_.dialogs, services_.programFolder / "Effect"));
@@ -131,9 +134,39 @@ void Program::CreateWindows() {
   launcher->SetEndMusicProcess([this] { music_->Stop(); });
   launcher->SetWindows(windows());
   editor->SetWindows(windows());
+  JoinFileRoutes(*editor);
   segmentEditor->SetWindows(windows());
   quickPlay->SetWindows(windows());
   converter->SetWindows(windows());
+}
+
+void Program::JoinFileRoutes(TForm1& editor) {
+  // The windows that open a kind of file; the others join as they are built.
+  const auto shown = [](QWidget& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+  };
+  routes_.Join(FileKind::Drawing, [&editor, shown](const std::filesystem::path& file) {
+    shown(editor);
+    editor.OpenDrawingFile(file);
+  });
+  routes_.Join(FileKind::FrameList, [&editor, shown](const std::filesystem::path& file) {
+    shown(editor);
+    editor.OpenFrameListFile(file);
+  });
+}
+
+void Program::OpenFile(const std::filesystem::path& file) {
+  if (file.empty()) {  // a start without a file: the running program comes to the front
+    launcher().show();
+    launcher().raise();
+    launcher().activateWindow();
+    return;
+  }
+  if (const std::string error = routes_.Open(file); !error.empty()) {
+    services_.dialogs.Message(&launcher(), QString::fromStdString(error));
+  }
 }
 
 std::vector<QWidget*> Program::windows() const {
@@ -158,6 +191,11 @@ std::unique_ptr<Program> CreateWindows(const StartupOptions& options, Dialogs& d
 int RunWindows(int& argc, char** argv, const StartupOptions& options) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Daved");
+  LoadAppUiResources();
+  QApplication::setWindowIcon(QIcon(":/daved/daved_icon.png"));
+  // When Daved already runs, it takes the file and this start ends here.
+  SingleInstance instance;
+  if (instance.HandToRunning(QString::fromStdString(options.openFile.string()))) return 0;
   TForm14 splash;
   splash.show();
   splash.repaint();
@@ -177,12 +215,14 @@ int RunWindows(int& argc, char** argv, const StartupOptions& options) {
   TForm15& launcher = program->launcher();
   QObject::connect(&launcher, &TForm15::closed, &app, &QApplication::quit);
   launcher.show();
+  instance.Listen([&program](const QString& file) { program->OpenFile(file.toStdString()); });
   QWidget* simulator = program->window("LaserSimulatorWindow");
   if (simulator != nullptr && (options.simulation || program->simulatedStandIn())) {
     simulator->move(launcher.frameGeometry().topRight() + QPoint(16, 0));
     simulator->show();
   }
   launcher.ShowStartupMessages();
+  if (!options.openFile.empty()) program->OpenFile(options.openFile);
   return app.exec();
 }
 

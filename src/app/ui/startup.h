@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/file_routes.h"
+#include "app/single_instance.h"
 #include "app/startup_options.h"
 #include "output/device_selection.h"
 #include "output/music_player.h"
@@ -16,6 +18,7 @@
 
 namespace daved {
 
+class TForm1;
 class TForm15;
 class JoinedControllerBus;
 
@@ -43,9 +46,16 @@ class Program {
   TForm15& launcher() const;
   QWidget* window(const QString& name) const;
 
+  // Where `daved FILE` and the files of later starts open: the window of the file's kind.
+  FileRoutes& routes() { return routes_; }
+  // Opens the file in its window (a message when no window takes its kind); an empty path
+  // brings the launcher to the front.
+  void OpenFile(const std::filesystem::path& file);
+
  private:
   std::unique_ptr<ControllerBus> MakeBus(const StartupOptions& options);
   void CreateWindows();
+  void JoinFileRoutes(TForm1& editor);
 
   SimulatedControllerBus* simulated_ = nullptr;
   JoinedControllerBus* joined_ = nullptr;  // the USB controllers and the laser DACs
@@ -55,6 +65,7 @@ class Program {
   std::unique_ptr<MusicPlayer> music_;
   WindowServices services_;
   DeviceSelection selection_;
+  FileRoutes routes_;
   std::vector<std::unique_ptr<QWidget>> windows_;
 };
 

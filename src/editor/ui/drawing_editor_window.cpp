@@ -683,6 +683,14 @@ void TForm1::ShowCommand(const CommandResult& result) {
 void TForm1::NewDrawingClick() { ShowCommand(NewDrawing(document_, Prompts())); }
 void TForm1::OpenDrawingClick() { ShowCommand(OpenDrawing(document_, Prompts())); }
 
+void TForm1::OpenDrawingFile(const std::filesystem::path& file) {
+  FilePrompts prompts = Prompts();
+  prompts.chooseOpen = [file] { return std::optional<std::filesystem::path>(file); };
+  ShowCommand(OpenDrawing(document_, prompts));
+}
+
+void TForm1::OpenFrameListFile(const std::filesystem::path& file) { framePages_->OpenListFile(file); }
+
 void TForm1::SaveDrawingClick() {
   const CommandResult result = SaveDrawingCommand(document_, Prompts());
   SavedDuringModalEdit(result);

@@ -41,6 +41,10 @@ class TForm1 : public QMainWindow {
   // Lets each menu item that shows another window show it; an item whose window is not part of
   // the program stays disabled.
   void SetWindows(const std::vector<QWidget*>& windows);
+  // `daved FILE`: the drawing in the canvas, or the frame list in the frame pages, as "Apri"
+  // would after its dialog (asking first about a changed drawing or animation).
+  void OpenDrawingFile(const std::filesystem::path& file);
+  void OpenFrameListFile(const std::filesystem::path& file);
 
   EditorDocument& document() { return document_; }
   const EditorConfig& config() const { return document_.config; }

@@ -246,6 +246,11 @@ bool FramePagesPanel::QueryClose() {
 }
 
 void FramePagesPanel::OpenListClick() { ShowFileCommand(pages_.Open(Prompts())); }
+void FramePagesPanel::OpenListFile(const std::filesystem::path& file) {
+  FilePrompts prompts = Prompts();
+  prompts.chooseOpen = [file] { return std::optional<std::filesystem::path>(file); };
+  ShowFileCommand(pages_.Open(prompts));
+}
 void FramePagesPanel::SaveListClick() { ShowFileCommand(pages_.Save(Prompts())); }
 void FramePagesPanel::SaveListAsClick() { ShowFileCommand(pages_.SaveAs(Prompts())); }
 

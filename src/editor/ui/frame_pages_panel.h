@@ -26,6 +26,8 @@ class FramePagesPanel : public QWidget {
   // The window is closing: false when changed frames are to stay (Cancel, or a save that did
   // not happen, whose error is shown).
   bool QueryClose();
+  // Opens this frame list file as "Apri" would after its dialog (`daved FILE`).
+  void OpenListFile(const std::filesystem::path& file);
 
  signals:
   // "Invia a Drawing" replaced the canvas drawing.
