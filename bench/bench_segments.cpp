@@ -26,8 +26,8 @@ std::filesystem::path BigSegment() {
     for (int d = 0; d < kDrawings; ++d) {
       Drawing drawing(10);
       for (int p = 0; p < kPoints; ++p) {
-        drawing[std::size_t(p % 10)].push_back({int32_t(random() % 256), int32_t(random() % 256),
-                                                0, uint8_t(1 + random() % 7), 0,
+        drawing[std::size_t(p % 10)].push_back({int32_t(random() % 256), int32_t(random() % 256), 0,
+                                                uint8_t(1 + random() % 7), 0,
                                                 uint8_t(random() % 2)});
       }
       content.drawings.push_back(DrawingToText(drawing));
@@ -98,7 +98,8 @@ void BM_PageTurnWithThumbnails(benchmark::State& state) {
     }
     for (int slot = 0; slot < kSlotsPerPage; ++slot) {
       const std::size_t n = std::size_t(document.page()) * kSlotsPerPage + std::size_t(slot);
-      if (n < document.drawings().size()) benchmark::DoNotOptimize(thumbnails.Get(document.drawings()[n]));
+      if (n < document.drawings().size())
+        benchmark::DoNotOptimize(thumbnails.Get(document.drawings()[n]));
     }
   }
 }

@@ -63,7 +63,8 @@ Status ReadNumberedFrameList(const std::filesystem::path& path,
   return {};
 }
 
-void PlaceNumbered(DrawingTexts& list, std::size_t at, const std::vector<NumberedDrawing>& drawings) {
+void PlaceNumbered(DrawingTexts& list, std::size_t at,
+                   const std::vector<NumberedDrawing>& drawings) {
   for (const NumberedDrawing& drawing : drawings) {
     const std::size_t index = at + drawing.number;
     if (list.size() <= index) list.resize(index + 1);

@@ -38,7 +38,8 @@ struct NumberedDrawing {
 Status ReadNumberedFrameList(const std::filesystem::path& path,
                              std::vector<NumberedDrawing>& drawings);
 // Each drawing at `at` + its number, growing the list; numbers the file skips keep what is there.
-void PlaceNumbered(DrawingTexts& list, std::size_t at, const std::vector<NumberedDrawing>& drawings);
+void PlaceNumbered(DrawingTexts& list, std::size_t at,
+                   const std::vector<NumberedDrawing>& drawings);
 
 // "[DrawingList]" and the pairs of `count` drawings from `first`, renumbered from 0.
 std::vector<std::string> FrameListLines(const DrawingTexts& list, std::size_t first,

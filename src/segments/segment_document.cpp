@@ -43,7 +43,8 @@ Status CheckSegmentLines(const std::vector<std::string>& lines, const SegmentCon
   for (const RowCells& cells : content.rows) {
     for (int column : {kTimeColumn, kColourColumn}) {
       const std::string& cell = cells[std::size_t(column)];
-      if (!cell.empty() && !ParseInt32(cell)) return Status::Failed(NotAnIntegerMessage(cell), line);
+      if (!cell.empty() && !ParseInt32(cell))
+        return Status::Failed(NotAnIntegerMessage(cell), line);
     }
     ++line;
   }
@@ -78,8 +79,9 @@ CellText CanonicalCell(int column, const std::string& typed) {
   if (text.empty()) return {column == kNumberColumn ? "" : "0", {}};
   const std::optional<int32_t> value = ParseInt32(text);
   if (!value || (column != kColourColumn && *value < 0)) {
-    return {{}, column == kNumberColumn ? "'" + typed + "' non è un numero di disegno valido"
-                                        : NotAnIntegerMessage(typed)};
+    return {{},
+            column == kNumberColumn ? "'" + typed + "' non è un numero di disegno valido"
+                                    : NotAnIntegerMessage(typed)};
   }
   return {std::to_string(*value), {}};
 }
@@ -118,7 +120,7 @@ void SegmentDocument::ClampPage() { page_ = std::min(page_, lastPageIndex()); }
 // --- Segment files -----------------------------------------------------------------------
 
 SegmentOutcome SegmentDocument::NewSegment(const std::string& answer,
-                                    const std::filesystem::path& sectionFolder) {
+                                           const std::filesystem::path& sectionFolder) {
   if (Trimmed(answer).empty()) return SegmentOutcome::Nothing();
   // The answer names a file in the folder, never a path out of it.
   const std::string name = answer + ".sec";
@@ -192,8 +194,7 @@ bool SegmentDocument::SingleEmptyRow() const {
 RowCells SegmentDocument::NewRow(const std::string& time, int32_t colourMode) const {
   const std::optional<int32_t> ticks = ParseInt32(time);
   const bool hasEffect = selectedEffect_ >= 0;
-  return {std::to_string(selectedDrawing()),
-          ticks && *ticks > 0 ? std::to_string(*ticks) : "0",
+  return {std::to_string(selectedDrawing()), ticks && *ticks > 0 ? std::to_string(*ticks) : "0",
           hasEffect ? content_.effects[std::size_t(selectedEffect_)].name : kNoEffect,
           std::to_string(colourMode)};
 }
@@ -323,7 +324,7 @@ std::optional<std::vector<std::string>> SegmentDocument::SelectedDrawingLines() 
 }
 
 SegmentOutcome SegmentDocument::PlaceDrawingFiles(const std::vector<std::filesystem::path>& paths,
-                                           Placement placement) {
+                                                  Placement placement) {
   std::vector<std::string> texts;
   if (Status status = ReadDrawingFiles(paths, texts); !status.ok()) {
     return SegmentOutcome::Failed(status.error);
@@ -427,7 +428,8 @@ std::vector<std::string> StoredLines(const std::vector<std::string>& listed) {
 
 }  // namespace
 
-SegmentOutcome SegmentDocument::PutEffect(const std::string& name, const std::vector<std::string>& listed) {
+SegmentOutcome SegmentDocument::PutEffect(const std::string& name,
+                                          const std::vector<std::string>& listed) {
   if (std::string problem = EffectNameProblem(name); !problem.empty()) {
     return SegmentOutcome::Failed(std::move(problem));
   }
@@ -440,7 +442,7 @@ SegmentOutcome SegmentDocument::PutEffect(const std::string& name, const std::ve
 }
 
 SegmentOutcome SegmentDocument::ReplaceSelectedEffect(const std::string& name,
-                                               const std::vector<std::string>& listed) {
+                                                      const std::vector<std::string>& listed) {
   if (selectedEffect_ < 0) return SegmentOutcome::Nothing();
   if (std::string problem = EffectNameProblem(name); !problem.empty()) {
     return SegmentOutcome::Failed(std::move(problem));
@@ -485,8 +487,8 @@ Status PlaceDrawingFilesInSegment(const std::filesystem::path& segment,
     // A segment whose only row is empty has that row filled first, as the window does.
     if (content.rows.size() == 1 && content.rows[0][kNumberColumn].empty()) content.rows.clear();
     for (std::size_t i = 0; i < texts.size(); ++i) {
-      content.rows.push_back({std::to_string(at + i), std::to_string(std::max(0, *placement.time)),
-                              kNoEffect, "257"});
+      content.rows.push_back(
+          {std::to_string(at + i), std::to_string(std::max(0, *placement.time)), kNoEffect, "257"});
     }
   }
   if (Status status = SaveSegment(segment, content); !status.ok()) {

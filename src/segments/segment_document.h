@@ -67,7 +67,9 @@ struct SegmentOutcome {
 
   static SegmentOutcome Done(std::string message = {}) { return {true, std::move(message), {}}; }
   static SegmentOutcome Failed(std::string error) { return {false, {}, std::move(error)}; }
-  static SegmentOutcome Nothing(std::string message = {}) { return {false, std::move(message), {}}; }
+  static SegmentOutcome Nothing(std::string message = {}) {
+    return {false, std::move(message), {}};
+  }
 };
 
 class SegmentDocument {
@@ -139,7 +141,8 @@ class SegmentDocument {
   std::optional<std::vector<std::string>> DrawingsFromSelectedLines() const;
   std::optional<std::vector<std::string>> SelectedDrawingLines() const;
   // Drawing files in order at the selected drawing (the frame list builder's OK).
-  SegmentOutcome PlaceDrawingFiles(const std::vector<std::filesystem::path>& paths, Placement placement);
+  SegmentOutcome PlaceDrawingFiles(const std::vector<std::filesystem::path>& paths,
+                                   Placement placement);
   SegmentOutcome DeleteSelectedDrawing();
   // The drawing editor's result for the selected drawing; the list grows to hold it.
   SegmentOutcome SetSelectedDrawing(const Drawing& laser);
@@ -155,7 +158,8 @@ class SegmentDocument {
   // Any effect of that name goes; the new one is appended. `listed` lines are cut before "(".
   SegmentOutcome PutEffect(const std::string& name, const std::vector<std::string>& listed);
   // Replaces the selected effect's name and lines.
-  SegmentOutcome ReplaceSelectedEffect(const std::string& name, const std::vector<std::string>& listed);
+  SegmentOutcome ReplaceSelectedEffect(const std::string& name,
+                                       const std::vector<std::string>& listed);
   SegmentOutcome RemoveSelectedEffect();
 
  private:

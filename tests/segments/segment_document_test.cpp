@@ -46,8 +46,8 @@ TEST(SegmentDocumentTest, StartsWithOneEmptyDrawingAndTheStartRow) {
 
 TEST(SegmentDocumentTest, AddFillsTheOneEmptyRowThenAppendsWithTheDefaults) {
   TempFolder folder;
-  SegmentDocument document = WithContent(folder, {kA, kB}, {{"", "0", "", "0"}},
-                                         {{"wave.ect", {"ro:1,2,3"}}});
+  SegmentDocument document =
+      WithContent(folder, {kA, kB}, {{"", "0", "", "0"}}, {{"wave.ect", {"ro:1,2,3"}}});
   document.SelectSlot(1);
   EXPECT_TRUE(document.AddRow("", 259).done);
   EXPECT_EQ(document.rows(), (std::vector<RowCells>{{"1", "0", "null", "259"}}));
@@ -78,7 +78,8 @@ TEST(SegmentDocumentTest, InsertGoesBeforeTheCurrentRowKeepingTheMovedRowsEffect
 
 TEST(SegmentDocumentTest, RowOrderAndRemoval) {
   TempFolder folder;
-  const std::vector<RowCells> rows = {{"0", "1", "a", "7"}, {"0", "2", "b", ""}, {"0", "", "c", "9"}};
+  const std::vector<RowCells> rows = {
+      {"0", "1", "a", "7"}, {"0", "2", "b", ""}, {"0", "", "c", "9"}};
   struct Case {
     const char* name;
     int current;
@@ -91,8 +92,12 @@ TEST(SegmentDocumentTest, RowOrderAndRemoval) {
       {"up", 1, &SegmentDocument::MoveRowUp, {rows[1], rows[0], rows[2]}, 0, ""},
       {"down from the last", 2, &SegmentDocument::MoveRowDown, rows, 2, ""},
       {"down", 0, &SegmentDocument::MoveRowDown, {rows[1], rows[0], rows[2]}, 1, ""},
-      {"remove: moved rows carry numbers", 0, &SegmentDocument::RemoveRow,
-       {{"0", "2", "b", "0"}, {"0", "0", "c", "9"}}, 0, "Cancella riga"},
+      {"remove: moved rows carry numbers",
+       0,
+       &SegmentDocument::RemoveRow,
+       {{"0", "2", "b", "0"}, {"0", "0", "c", "9"}},
+       0,
+       "Cancella riga"},
       {"remove the last", 2, &SegmentDocument::RemoveRow, {rows[0], rows[1]}, 1, "Cancella riga"},
   };
   for (const Case& c : cases) {
@@ -139,8 +144,9 @@ TEST(SegmentDocumentTest, PageMath) {
 
 TEST(SegmentDocumentTest, SelectingARowSelectsItsDrawingPageAndEffectIgnoringCase) {
   TempFolder folder;
-  SegmentDocument document = WithContent(folder, DrawingTexts(30, kA), {{"23", "5", "WAVE.ECT", "1"}},
-                                         {{"zoom.ect", {}}, {"wave.ect", {}}});
+  SegmentDocument document =
+      WithContent(folder, DrawingTexts(30, kA), {{"23", "5", "WAVE.ECT", "1"}},
+                  {{"zoom.ect", {}}, {"wave.ect", {}}});
   document.SelectRow(0);
   EXPECT_EQ(document.page(), 1);
   EXPECT_EQ(document.slot(), 3);
@@ -154,8 +160,9 @@ TEST(SegmentDocumentTest, TypedCellsAreStoredCanonicalOrRefused) {
     const char* typed;
     const char* stored;  // nullptr: refused
   } cases[] = {
-      {kNumberColumn, "03", "3"},      {kNumberColumn, "", ""},       {kNumberColumn, "-1", nullptr},
-      {kNumberColumn, "tre", nullptr}, {kTimeColumn, " 0500 ", "500"}, {kTimeColumn, "", "0"},
+      {kNumberColumn, "03", "3"},      {kNumberColumn, "", ""},
+      {kNumberColumn, "-1", nullptr},  {kNumberColumn, "tre", nullptr},
+      {kTimeColumn, " 0500 ", "500"},  {kTimeColumn, "", "0"},
       {kTimeColumn, "1.5", nullptr},   {kColourColumn, "rosso", nullptr},
       {kColourColumn, "259", "259"},   {kEffectColumn, "wave.ect", "wave.ect"},
       {kEffectColumn, "a|b", nullptr}, {kEffectColumn, "a\nb", nullptr},
@@ -228,18 +235,21 @@ TEST(SegmentDocumentTest, BadFilesNameFileAndLineAndChangeNothing) {
       {"bad.ilf", {"[DrawingList]", "DrawingName=0", "1,2,0,x,0,0|"}, "bad.ilf, riga 3:"},
       {"bad2.ilf", {"[DrawingList]", "Nome=0", kA}, "bad2.ilf, riga 2:"},
       {"bad3.ilf", {"[DrawingList]", "DrawingName=uno", kA}, "bad3.ilf, riga 2:"},
-      {"bad.sec", {"[SectionContent]", "0|tanto|x|1|", "[DrawingList]", "DrawingName=0", kA},
+      {"bad.sec",
+       {"[SectionContent]", "0|tanto|x|1|", "[DrawingList]", "DrawingName=0", kA},
        "bad.sec, riga 2:"},
-      {"bad2.sec", {"[SectionContent]", "0|5|x|1|", "[DrawingList]", "DrawingName=0", "9,9,0,x,0,1|"},
+      {"bad2.sec",
+       {"[SectionContent]", "0|5|x|1|", "[DrawingList]", "DrawingName=0", "9,9,0,x,0,1|"},
        "bad2.sec, riga 5:"},
-      {"bad3.sec", {"[SectionContent]", "[DrawingList]", "[EffectList]", "EffectName=a|b"},
+      {"bad3.sec",
+       {"[SectionContent]", "[DrawingList]", "[EffectList]", "EffectName=a|b"},
        "bad3.sec, riga 4:"},
   };
   for (const Case& c : cases) {
     const auto path = folder / c.file;
     WriteLines(path, c.lines);
-    const SegmentOutcome outcome = path.extension() == ".ilf" ? document.OpenFrameList(path)
-                                                       : document.Open(path);
+    const SegmentOutcome outcome =
+        path.extension() == ".ilf" ? document.OpenFrameList(path) : document.Open(path);
     EXPECT_FALSE(outcome.done) << c.file;
     EXPECT_TRUE(outcome.error.starts_with(c.expected)) << outcome.error;
     EXPECT_EQ(document.content().rows, before.rows) << c.file;
@@ -353,8 +363,8 @@ TEST(SegmentDocumentTest, DrawingFilesAreAllReadBeforeAnythingChanges) {
   ASSERT_TRUE(SaveDrawing(folder / "a.ddr", a, 1).ok());
   SegmentDocument document = WithContent(folder, {kA, kB}, {{"", "0", "", "0"}});
   document.SelectSlot(1);
-  const SegmentOutcome bad = document.PlaceDrawingFiles({folder / "a.ddr", folder / "missing.ddr"},
-                                                 Placement::Insert);
+  const SegmentOutcome bad =
+      document.PlaceDrawingFiles({folder / "a.ddr", folder / "missing.ddr"}, Placement::Insert);
   EXPECT_TRUE(bad.error.starts_with("missing.ddr")) << bad.error;
   EXPECT_EQ(document.drawings(), (DrawingTexts{kA, kB}));
   ASSERT_TRUE(document.PlaceDrawingFiles({folder / "a.ddr"}, Placement::Insert).done);

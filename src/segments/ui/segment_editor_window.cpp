@@ -36,6 +36,7 @@
 #include "formats/text_encoding.h"
 #include "output/output_settings_controls.h"
 #include "segments/ui/effect_editor_window.h"
+#include "segments/ui/segment_play_controls.h"
 #include "ui/named_controls.h"
 
 namespace daved {
@@ -148,7 +149,8 @@ class SegmentRowsModel : public QAbstractTableModel {
     if (orientation == Qt::Vertical) return section + 1;
     static const std::array<const char*, 5> kCaptions = {"Numeri", "Tempo", "Effetto", "colore",
                                                          "Foto"};
-    if (section < int(kCaptions.size())) return QString::fromLatin1(kCaptions[std::size_t(section)]);
+    if (section < int(kCaptions.size()))
+      return QString::fromLatin1(kCaptions[std::size_t(section)]);
     return QString(QChar(u'E' + (section - int(kCaptions.size()))));
   }
 
@@ -217,10 +219,12 @@ TForm5::TForm5(WindowServices& services, QWidget* parent)
     : QMainWindow(parent), services_(services) {
   setObjectName("TForm5");
   setWindowTitle(kCaption);
+  playControls_ = new SegmentPlayControls(services_, PlaySource(), this);
   BuildControls();
   BuildMenus();
   // The library, the default effect list and the first page; a new segment has nothing to save.
   ShowStatus(kStartMessage);
+  playControls_->CheckMusicPlayer();
   FileListBox1->Refresh();
   const SegmentOutcome loaded = document_.LoadDefaultEffectList(Folder(kEffectListFolder));
   if (!loaded.error.empty()) ShowStatus(Text(loaded.error));
@@ -236,15 +240,22 @@ void TForm5::BuildControls() {
   auto* toolBar = addToolBar("ToolBar1");
   toolBar->setObjectName("ToolBar1");
   toolBar->setMovable(false);
-  NamedToolButton("ToolButton1", "Riproduzione", false, toolBar);
-  NamedToolButton("ToolButton5", "Ripetizione", true, toolBar);
-  NamedToolButton("ToolButton8", "Stop", false, toolBar);
-  NamedToolButton("ToolButton9", "Invert X", true, toolBar);
-  NamedToolButton("ToolButton3", "Invert Y", true, toolBar);
-  NamedToolButton("ToolButton10", "Pausa", true, toolBar);
+  // Each toggle sets its flag from its own check state; the menu items are separate controls.
+  SegmentPlayControls* plays = playControls_;
+  connect(NamedToolButton("ToolButton1", "Riproduzione", false, toolBar), &QToolButton::clicked,
+          this, &TForm5::PlaySegmentClick);
+  connect(NamedToolButton("ToolButton5", "Ripetizione", true, toolBar), &QToolButton::clicked,
+          plays, &SegmentPlayControls::SetLoop);
+  connect(NamedToolButton("ToolButton8", "Stop", false, toolBar), &QToolButton::clicked, plays,
+          &SegmentPlayControls::Stop);
+  connect(NamedToolButton("ToolButton9", "Invert X", true, toolBar), &QToolButton::clicked, plays,
+          &SegmentPlayControls::SetInvertX);
+  connect(NamedToolButton("ToolButton3", "Invert Y", true, toolBar), &QToolButton::clicked, plays,
+          &SegmentPlayControls::SetInvertY);
+  connect(NamedToolButton("ToolButton10", "Pausa", true, toolBar), &QToolButton::clicked, plays,
+          &SegmentPlayControls::SetPause);
   auto* settings = NamedToolButton("ToolButton2", "Settaggio", false, toolBar);
   windowShows_.emplace_back(settings, "TForm13");
-  for (QToolButton* button : toolBar->findChildren<QToolButton*>()) button->setEnabled(false);
 
   auto* central = new QWidget(this);
   setCentralWidget(central);
@@ -253,7 +264,8 @@ void TForm5::BuildControls() {
   suiEdit1 = Named<QLineEdit>("suiEdit1", central);
   suiEdit1->setReadOnly(true);
   suiEdit2 = Named<QLineEdit>("suiEdit2", QString::fromLatin1(kInitialTime), central);
-  suiEdit2->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,9}"), suiEdit2));
+  suiEdit2->setValidator(
+      new QRegularExpressionValidator(QRegularExpression("[0-9]{0,9}"), suiEdit2));
   suiEdit2->setMaximumWidth(80);
   suiEdit3 = Named<QLineEdit>("suiEdit3", central);
   auto* music = NamedButton("Button1", "Trova..", central);
@@ -268,9 +280,7 @@ void TForm5::BuildControls() {
       {"BitBtn16", "Salva con nome", &TForm5::SaveSegmentAsClick},
   }};
   for (const auto& [name, text, slot] : files) {
-    auto* button = NamedButton(name, text, central);
-    connect(button, &QPushButton::clicked, this, slot);
-    top->addWidget(button);
+    top->addWidget(CommandButton(name, text, slot, central));
   }
   top->addWidget(new QLabel("Tempo", central));
   top->addWidget(suiEdit2);
@@ -305,7 +315,8 @@ void TForm5::BuildControls() {
   suiStringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(suiStringGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
-            if (current.isValid() && current.row() != document_.currentRow()) RowChosen(current.row());
+            if (current.isValid() && current.row() != document_.currentRow())
+              RowChosen(current.row());
           });
   connect(suiStringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     const QModelIndex index = suiStringGrid1->indexAt(at);
@@ -322,9 +333,7 @@ void TForm5::BuildControls() {
       {"suiButton7", "Inserisci un segmento", &TForm5::InsertRowClick},
   }};
   for (const auto& [name, text, slot] : rowCommands) {
-    auto* button = NamedButton(name, text, central);
-    connect(button, &QPushButton::clicked, this, slot);
-    rowButtons->addWidget(button);
+    rowButtons->addWidget(CommandButton(name, text, slot, central));
   }
   rowButtons->addStretch();
 
@@ -352,6 +361,13 @@ void TForm5::BuildControls() {
   layout->addLayout(status);
 }
 
+QPushButton* TForm5::CommandButton(const char* name, const char* text, void (TForm5::*slot)(),
+                                   QWidget* parent) {
+  auto* button = NamedButton(name, text, parent);
+  connect(button, &QPushButton::clicked, this, slot);
+  return button;
+}
+
 QWidget* TForm5::BuildEffectColumn() {
   auto* column = new QWidget(this);
   column->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
@@ -367,7 +383,7 @@ QWidget* TForm5::BuildEffectColumn() {
   connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row != document_.selectedEffect()) {
       document_.SelectEffect(row);
-      effects_.publish(MakeEffectListSnapshot(document_.effects(), document_.selectedEffect()));
+      playControls_->EffectsChanged();
     }
   });
   connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -384,9 +400,7 @@ QWidget* TForm5::BuildEffectColumn() {
   }};
   for (std::size_t i = 0; i < listFiles.size(); ++i) {
     const auto& [name, text, slot] = listFiles[i];
-    auto* button = NamedButton(name, text, listBox);
-    connect(button, &QPushButton::clicked, this, slot);
-    listLayout->addWidget(button, 2 + int(i / 2), int(i % 2));
+    listLayout->addWidget(CommandButton(name, text, slot, listBox), 2 + int(i / 2), int(i % 2));
   }
   // Four buttons that are not shown run the same commands.
   const std::array<std::tuple<const char*, const char*, void (TForm5::*)()>, 4> hidden = {{
@@ -395,11 +409,7 @@ QWidget* TForm5::BuildEffectColumn() {
       {"SaveEffectlist", "Save Effect list", &TForm5::SaveEffectListClick},
       {"SaveasEffectList", "Save as Effect List", &TForm5::SaveEffectListAsClick},
   }};
-  for (const auto& [name, text, slot] : hidden) {
-    auto* button = NamedButton(name, text, listBox);
-    button->hide();
-    connect(button, &QPushButton::clicked, this, slot);
-  }
+  for (const auto& [name, text, slot] : hidden) CommandButton(name, text, slot, listBox)->hide();
 
   layout->addWidget(listBox);
   return column;
@@ -456,9 +466,10 @@ QWidget* TForm5::BuildThumbnails() {
   windowNeeds_.emplace_back(editItem, "TForm1");
   connect(NamedItem(thumbnailMenu_, "EliminaFrame2", "Elimina Frame"), &QAction::triggered, this,
           &TForm5::DeleteDrawingClick);
-  NamedItem(thumbnailMenu_, "Play2", "Play")->setEnabled(false);  // until the player is wired
-  QAction* place = NamedItem(thumbnailMenu_, "AggiungioInseriscidisegno1",
-                             "Aggiungi o Inserisci  disegno");
+  connect(NamedItem(thumbnailMenu_, "Play2", "Play"), &QAction::triggered, this,
+          &TForm5::PlayDrawingClick);
+  QAction* place =
+      NamedItem(thumbnailMenu_, "AggiungioInseriscidisegno1", "Aggiungi o Inserisci  disegno");
   connect(place, &QAction::triggered, this, &TForm5::PlaceDrawingFilesClick);
   windowNeeds_.emplace_back(place, "TForm23");
   connect(NamedItem(thumbnailMenu_, "Aggiungiunsegmento1", "Aggiungi un segmento"),
@@ -552,28 +563,31 @@ void TForm5::BuildMenus() {
             this, [this, mode] { ChooseColourMode(mode); });
   }
 
-  // The play items stay disabled until the player is wired; "Play(&P)" does nothing at all.
+  // "Play(&P)" does nothing at all.
   QMenu* run = bar->addMenu("Run(&T)");
   run->setObjectName("Run1");
   NamedItem(run, "Play1", "Play(&P)")->setEnabled(false);
-  for (const auto& [name, text, check] :
-       std::array<std::tuple<const char*, const char*, bool>, 5>{{
-           {"Pausa1", "Pausa(&B)", true},
-           {"Stop1", "Stop(&S)", false},
-           {"Loop1", "Loop(&L)", true},
-           {"Invertiorizzontale1", "Inverti orizzontale (&H)", true},
-           {"Invertiverticale1", "Inverti verticale (&V)", true},
+  SegmentPlayControls* plays = playControls_;
+  for (const auto& [name, text, set] :
+       std::array<std::tuple<const char*, const char*, void (SegmentPlayControls::*)(bool)>, 4>{{
+           {"Pausa1", "Pausa(&B)", &SegmentPlayControls::SetPause},
+           {"Loop1", "Loop(&L)", &SegmentPlayControls::SetLoop},
+           {"Invertiorizzontale1", "Inverti orizzontale (&H)", &SegmentPlayControls::SetInvertX},
+           {"Invertiverticale1", "Inverti verticale (&V)", &SegmentPlayControls::SetInvertY},
        }}) {
     QAction* item = NamedItem(run, name, text);
-    item->setCheckable(check);
-    item->setEnabled(false);
+    item->setCheckable(true);
+    connect(item, &QAction::triggered, plays, set);
   }
+  connect(NamedItem(run, "Stop1", "Stop(&S)"), &QAction::triggered, plays,
+          &SegmentPlayControls::Stop);
   QAction* settings = NamedItem(run, "Settaggio1", "Settaggio (&O)...");
   windowShows_.emplace_back(settings, "TForm13");
 
   QMenu* find = bar->addMenu("Cerca (&S)");
   find->setObjectName("Cerca1");
-  NamedItem(find, "Trovadisegno1", "Trova disegno(&D)")->setEnabled(false);
+  connect(NamedItem(find, "Trovadisegno1", "Trova disegno(&D)"), &QAction::triggered, this,
+          &TForm5::PlaySegmentClick);
   NamedItem(find, "Aggiornadisegno1", "Aggiorna disegno(&E)")->setEnabled(false);
   NamedItem(find, "Aggiornasegmento1", "Aggiorna segmento(&U)")->setEnabled(false);
   NamedItem(find, "TrovaSegmento1", "Trova Segmento(&I)")->setEnabled(false);
@@ -594,8 +608,8 @@ void TForm5::BuildMenus() {
   connect(rescan, &QAction::triggered, this,
           [this] { QMetaObject::invokeMethod(launcher_, "RescanControllers"); });
   windowNeeds_.emplace_back(rescan, "TForm15");
-  windowShows_.emplace_back(NamedItem(devices, "Selezionaapparecchio1", "Seleziona apparecchio(&E)"),
-                               "TForm19");
+  windowShows_.emplace_back(
+      NamedItem(devices, "Selezionaapparecchio1", "Seleziona apparecchio(&E)"), "TForm19");
   QAction* exit = NamedItem(devices, "Escidalsistema1", "Esci dal sistema(&X)");
   connect(exit, &QAction::triggered, this, [this] { launcher_->close(); });
   windowNeeds_.emplace_back(exit, "TForm15");
@@ -605,7 +619,8 @@ void TForm5::BuildMenus() {
           &TForm5::RemoveRowClick);
 
   effectListMenu_ = Named<QMenu>("PopupMenu3", this);
-  QAction* newEffect = NamedItem(effectListMenu_, "Aggiunginuovosegmento1", "Aggiungi nuovo segmento");
+  QAction* newEffect =
+      NamedItem(effectListMenu_, "Aggiunginuovosegmento1", "Aggiungi nuovo segmento");
   QAction* editEffect = NamedItem(effectListMenu_, "Modificaeffetto1", "Modifica effetto");
   connect(newEffect, &QAction::triggered, this, &TForm5::NewEffectClick);
   connect(editEffect, &QAction::triggered, this, &TForm5::EditEffectClick);
@@ -644,7 +659,9 @@ void TForm5::SetWindows(const std::vector<QWidget*>& windows) {
   effectEditor_ = qobject_cast<TForm20*>(find("TForm20"));
   frameListBuilder_ = qobject_cast<TForm23*>(find("TForm23"));
   launcher_ = find("TForm15");
-  for (const auto& [control, name] : windowNeeds_) control->setProperty("enabled", find(name) != nullptr);
+  settingsWindow_ = find("TForm13");
+  for (const auto& [control, name] : windowNeeds_)
+    control->setProperty("enabled", find(name) != nullptr);
   for (const auto& [control, name] : windowShows_) {
     QWidget* window = find(name);
     control->setProperty("enabled", window != nullptr);
@@ -703,11 +720,12 @@ void TForm5::ShowEffectList() {
   ListBox1->clear();
   for (const NamedEffect& effect : document_.effects()) ListBox1->addItem(Text(effect.name));
   ListBox1->setCurrentRow(document_.selectedEffect());
-  effects_.publish(MakeEffectListSnapshot(document_.effects(), document_.selectedEffect()));
+  playControls_->EffectsChanged();
 }
 
 void TForm5::ShowPalette() {
-  const int32_t mode = services_.output.settings.segment_colour_mode.load(std::memory_order_relaxed);
+  const int32_t mode =
+      services_.output.settings.segment_colour_mode.load(std::memory_order_relaxed);
   for (const auto& [panel, panelMode] : panels_) {
     const bool chosen = panelMode == mode;
     panel->setChecked(chosen);
@@ -732,7 +750,8 @@ bool TForm5::eventFilter(QObject* watched, QEvent* event) {
       document_.SelectSlot(int(slot - images_.begin()));
       ShowThumbnails();
       auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() == Qt::RightButton) thumbnailMenu_->popup(mouse->globalPosition().toPoint());
+      if (mouse->button() == Qt::RightButton)
+        thumbnailMenu_->popup(mouse->globalPosition().toPoint());
       return true;
     }
   }
@@ -793,8 +812,8 @@ bool TForm5::SaveTo(const std::filesystem::path& path, const char* message) {
 void TForm5::NewSegmentClick() {
   CommitCell();
   if (!MayDropSegment()) return;
-  const std::optional<QString> answer = services_.dialogs.Input(
-      this, "Crea un nuovo segmento", " File nuovo segmento", QString());
+  const std::optional<QString> answer =
+      services_.dialogs.Input(this, "Crea un nuovo segmento", " File nuovo segmento", QString());
   if (!answer) return;
   Show(document_.NewSegment(answer->toStdString(), Folder(kSectionFolder)));
 }
@@ -867,7 +886,7 @@ void TForm5::RowChosen(int row) {
   ShowThumbnails();
   const QSignalBlocker blocker(ListBox1);
   ListBox1->setCurrentRow(document_.selectedEffect());
-  effects_.publish(MakeEffectListSnapshot(document_.effects(), document_.selectedEffect()));
+  playControls_->EffectsChanged();
 }
 
 void TForm5::PreviousPageClick() {
@@ -945,9 +964,9 @@ void TForm5::EditDrawingClick() {
 void TForm5::PlaceDrawingFilesClick() {
   CommitCell();
   if (frameListBuilder_ == nullptr || frameListBuilder_->exec() != QDialog::Accepted) return;
-  Show(document_.PlaceDrawingFiles(frameListBuilder_->ChosenDrawings(),
-                                   frameListBuilder_->Covers() ? Placement::Cover
-                                                               : Placement::Insert));
+  Show(document_.PlaceDrawingFiles(frameListBuilder_->ChosenDrawings(), frameListBuilder_->Covers()
+                                                                            ? Placement::Cover
+                                                                            : Placement::Insert));
 }
 
 // --- Effect list and library ----------------------------------------------------------------
@@ -1057,7 +1076,8 @@ void TForm5::RemoveLibraryFileClick() {
   const std::filesystem::path path = FileListBox1->CurrentPath();
   if (path.empty()) return;
   const QString name = Text(DecodeLine(path.filename().string()));
-  const QString question = QString::fromUtf8("Spostare il file effetto \"%1\" nel cestino?").arg(name);
+  const QString question =
+      QString::fromUtf8("Spostare il file effetto \"%1\" nel cestino?").arg(name);
   if (services_.dialogs.Question(this, question) != Answer::Yes) return;
   if (!QFile::moveToTrash(PathText(path))) {
     services_.dialogs.Message(
@@ -1065,6 +1085,33 @@ void TForm5::RemoveLibraryFileClick() {
                   .arg(name));
   }
   FileListBox1->Refresh();
+}
+
+// --- Plays -------------------------------------------------------------------------------
+
+SegmentPlaySource TForm5::PlaySource() {
+  return {
+      .segment = [this] { return document_.content(); },
+      .selectedEffect = [this] { return int32_t(document_.selectedEffect()); },
+      .currentDrawing = [this] { return document_.currentDrawing(); },
+      .musicFile = [this] { return PathOf(suiEdit3->text()); },
+      .segmentName = [this] { return document_.segmentName(); },
+      .showStatus = [this](const QString& text) { ShowStatus(text); },
+      .showOutputSettings =
+          [this] {
+            if (settingsWindow_ != nullptr) ShowWindow(settingsWindow_);
+          },
+  };
+}
+
+void TForm5::PlaySegmentClick() {
+  CommitCell();  // the rows are taken as the grid shows them
+  playControls_->PlaySegment();
+}
+
+void TForm5::PlayDrawingClick() {
+  CommitCell();
+  playControls_->PlayDrawing();
 }
 
 // --- Palette -------------------------------------------------------------------------------

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "segments/effect_list_snapshot.h"
 #include "segments/segment_document.h"
 #include "segments/thumbnail_cache.h"
 #include "ui/window_services.h"
@@ -28,6 +27,8 @@ namespace daved {
 class FileListBox;
 class SegmentGrid;
 class SegmentRowsModel;
+class SegmentPlayControls;
+struct SegmentPlaySource;
 class TForm1;
 class TForm20;
 class TForm23;
@@ -47,8 +48,6 @@ class TForm5 : public QMainWindow {
   bool MayClose();
 
   const SegmentDocument& document() const { return document_; }
-  // The effect list as the players read it, republished after every change.
-  const EffectListPublisher& effectList() const { return effects_; }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -93,6 +92,8 @@ class TForm5 : public QMainWindow {
   void RemoveLibraryFileClick();
 
   void ChooseColourMode(int32_t mode);
+  void PlaySegmentClick();  // "Riproduzione", "Trova disegno(&D)"
+  void PlayDrawingClick();  // "Play" of a thumbnail
 
  private:
   void BuildControls();
@@ -101,6 +102,9 @@ class TForm5 : public QMainWindow {
   QWidget* BuildEffectColumn();
   QWidget* BuildPalette();
   QWidget* BuildLibrary();
+  // A button named `name` that runs `slot`.
+  QPushButton* CommandButton(const char* name, const char* text, void (TForm5::*slot)(),
+                             QWidget* parent);
 
   // Every command starts here: a cell being typed is stored first.
   void CommitCell();
@@ -129,16 +133,19 @@ class TForm5 : public QMainWindow {
 
   std::filesystem::path Folder(const char* name) const { return services_.programFolder / name; }
   void ShowWindow(QWidget* window);
+  // What the plays read when they start: the segment as the window holds it.
+  SegmentPlaySource PlaySource();
 
   WindowServices& services_;
   SegmentDocument document_;
   ThumbnailCache thumbnails_;
-  EffectListPublisher effects_;
+  SegmentPlayControls* playControls_ = nullptr;  // segment and drawing plays, owned as a child
 
   TForm1* drawingEditor_ = nullptr;
   TForm20* effectEditor_ = nullptr;
   TForm23* frameListBuilder_ = nullptr;
   QWidget* launcher_ = nullptr;
+  QWidget* settingsWindow_ = nullptr;  // TForm13
   // Items and buttons that show another window, and those that only need it to exist, with
   // that window's class name.
   std::vector<std::pair<QObject*, const char*>> windowShows_;
@@ -146,7 +153,7 @@ class TForm5 : public QMainWindow {
 
   SegmentRowsModel* rowsModel_ = nullptr;
   SegmentGrid* suiStringGrid1 = nullptr;
-  std::array<QLabel*, kSlotsPerPage> images_{};  // Image3..Image22
+  std::array<QLabel*, kSlotsPerPage> images_{};   // Image3..Image22
   std::array<QLabel*, kSlotsPerPage> numbers_{};  // Label70..Label89
   QLabel* pageLabel_ = nullptr;
   QLineEdit* suiEdit1 = nullptr;  // the segment's name, read-only

@@ -14,13 +14,16 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 
 #include "convert/ui/frame_list_builder_window.h"
 #include "editor/file_commands.h"
 #include "editor/ui/drawing_editor_window.h"
+#include "segments/ui/effect_editor_window.h"
 #include "editor/ui/editor_services.h"
 #include "formats/drawing_file.h"
 #include "formats/file_io.h"
+#include "segments/play_rows.h"
 
 namespace daved {
 namespace {
@@ -38,14 +41,14 @@ class SegmentEditor : public ::testing::Test {
       fs::create_directories(env.home / folder);
     }
     window = std::make_unique<TForm5>(env.services);
-    window->SetWindows({window.get(), &editor, &builder});
+    window->SetWindows({window.get(), &editor, &builder, &effectEditor});
   }
-  ~SegmentEditor() override {
-    window.reset();
-  }
+  ~SegmentEditor() override { window.reset(); }
 
   template <typename T = QWidget>
-  T* control(const char* name) { return Control<T>(window.get(), name); }
+  T* control(const char* name) {
+    return Control<T>(window.get(), name);
+  }
   void Click(const char* name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
   void Trigger(const char* item) { control<QAction>(item)->trigger(); }
   QString Status() { return control<QLabel>("Label18")->text(); }
@@ -68,6 +71,7 @@ class SegmentEditor : public ::testing::Test {
   testing::EditorServices env;
   TForm1 editor{env.services};
   TForm23 builder{env.services};
+  TForm20 effectEditor{env.dialogs, env.home / "Effect"};
   std::unique_ptr<TForm5> window;
 };
 
@@ -79,7 +83,7 @@ TEST_F(SegmentEditor, StartsAsANewSegmentAndFitsALaptopScreen) {
   EXPECT_LE(window->minimumSizeHint().height(), 768 - 40);
 
   EXPECT_EQ(window->windowTitle(), "Modifica segmento");
-  EXPECT_EQ(Status(), "Crea automaticamente un nuovo segmento");
+  EXPECT_EQ(Status(), "Lettore multimediale non trovato") << "the test services play no music";
   EXPECT_EQ(control<QLineEdit>("suiEdit1")->text(), "NewSection");
   EXPECT_TRUE(control<QLineEdit>("suiEdit1")->isReadOnly());
   EXPECT_EQ(control<QLineEdit>("suiEdit2")->text(), "100");
@@ -97,7 +101,8 @@ TEST_F(SegmentEditor, StartsAsANewSegmentAndFitsALaptopScreen) {
   EXPECT_EQ(control<QLabel>("Label89")->text(), "19");
   EXPECT_TRUE(control<QPushButton>("BitBtn2")->text() == "Rimuovi");
   EXPECT_EQ(control<QAction>("Salvasegmentoconnome1")->text(), "Salva segmento con nome((&A)");
-  EXPECT_EQ(control<QAction>("AggiungioInseriscidisegno1")->text(), "Aggiungi o Inserisci  disegno");
+  EXPECT_EQ(control<QAction>("AggiungioInseriscidisegno1")->text(),
+            "Aggiungi o Inserisci  disegno");
   EXPECT_EQ(control<QAction>("Rimuovi2")->text(), "Rimuovi ");
   EXPECT_FALSE(control<QAction>("Aggiornadisegno1")->isEnabled()) << "does nothing";
   EXPECT_TRUE(control<QAction>("Modifica2")->isEnabled()) << "the drawing editor is there";
@@ -111,7 +116,8 @@ TEST_F(SegmentEditor, Rnd2PanelSetsTheSegmentColourModeAndIsTheOnlyOneLowered) {
   EXPECT_EQ(env.output.settings.segment_colour_mode.load(), 259);
   EXPECT_EQ(env.output.settings.show_colour_mode.load(), kColourModeAuto) << "only the segment's";
   for (QPushButton* panel : window->findChildren<QPushButton*>(QRegularExpression("^Panel"))) {
-    EXPECT_EQ(panel->isChecked(), panel->objectName() == "PanelRnd2") << panel->objectName().toStdString();
+    EXPECT_EQ(panel->isChecked(), panel->objectName() == "PanelRnd2")
+        << panel->objectName().toStdString();
   }
   // New rows take the mode.
   Click("suiButton2");
@@ -127,7 +133,7 @@ TEST_F(SegmentEditor, RowButtonsAndATypedCellThatIsRefused) {
   window->show();
   Grid()->setCurrentIndex(Grid()->model()->index(1, 0));
   QTest::mouseClick(control<QLabel>("Image5"), Qt::LeftButton);  // drawing 2
-  Click("suiButton7");  // "Inserisci un segmento"
+  Click("suiButton7");                                           // "Inserisci un segmento"
   EXPECT_EQ(Status(), "Inserisci riga");
   EXPECT_EQ(Grid()->model()->rowCount(), 3);
   EXPECT_EQ(Cell(1, 0), "2");
@@ -192,8 +198,10 @@ TEST_F(SegmentEditor, BadFilesLeaveTheWindowUnchanged) {
   env.dialogs.inputs.push_back(QString::fromStdString(badIlf.string()));
   Trigger("Aprilistaframe1");
   ASSERT_EQ(env.dialogs.messages.size(), 2u);
-  EXPECT_TRUE(env.dialogs.messages[0].startsWith("bad.sec, riga 2:")) << env.dialogs.messages[0].toStdString();
-  EXPECT_TRUE(env.dialogs.messages[1].startsWith("bad.ilf, riga 3:")) << env.dialogs.messages[1].toStdString();
+  EXPECT_TRUE(env.dialogs.messages[0].startsWith("bad.sec, riga 2:"))
+      << env.dialogs.messages[0].toStdString();
+  EXPECT_TRUE(env.dialogs.messages[1].startsWith("bad.ilf, riga 3:"))
+      << env.dialogs.messages[1].toStdString();
   EXPECT_EQ(control<QLineEdit>("suiEdit1")->text(), "good.sec");
   EXPECT_EQ(Cell(0, 1), "5");
   EXPECT_EQ(window->document().drawings(), DrawingTexts{kX});
@@ -284,10 +292,35 @@ TEST_F(SegmentEditor, FrameListBuilderOkPlacesTheChosenDrawingsAndCancelChangesN
   EXPECT_EQ(window->document().drawings(), before);
 }
 
+TEST_F(SegmentEditor, RiproduzionePlaysTheRowsTheSavedFileHolds) {
+  const fs::path path = WriteSegment("play.sec", {"10,10,0,2,0,1|200,200,0,2,0,0|90,30,0,2,0,128|"},
+                                     {{"0", "20", "null", "2"}, {"", "5", "null", "0"}});
+  OpenSegment(path);
+  Click("suiButton2");  // one more row, then "Salva " writes the file it came from
+  Click("BitBtn5");
+  EXPECT_EQ(Status(), "Salva nuovo segmento");
+  std::vector<TSectionRecord> saved;
+  ASSERT_TRUE(LoadSegment(path, saved).ok());
+  const std::vector<TSectionRecord> built = BuildPlayRows(window->document().content());
+  ASSERT_EQ(built.size(), saved.size());
+  for (std::size_t i = 0; i < built.size(); ++i) {
+    EXPECT_EQ(built[i].drawingNumber, saved[i].drawingNumber) << i;
+    EXPECT_EQ(built[i].time, saved[i].time) << i;
+    EXPECT_EQ(built[i].effectName, saved[i].effectName) << i;
+    EXPECT_EQ(built[i].colourMode, saved[i].colourMode) << i;
+    EXPECT_EQ(built[i].drawing, saved[i].drawing) << i;
+  }
+
+  QTest::mouseClick(control<QToolButton>("ToolButton1"), Qt::LeftButton);  // "Riproduzione"
+  EXPECT_TRUE(testing::WaitUntil([&] { return Status() == "Fine riproduzione segmento....."; }))
+      << Status().toStdString();
+}
+
 // --- The drawing editor's modal edit -----------------------------------------------------------
 
 TEST_F(SegmentEditor, ModalEditRoundTripWithOffCanvasPoints) {
-  OpenSegment(WriteSegment("edit.sec", {"100,50,0,4,0,1|200,60,0,4,0,128|"}, {{"0", "5", "a", "1"}}));
+  OpenSegment(
+      WriteSegment("edit.sec", {"100,50,0,4,0,1|200,60,0,4,0,128|"}, {{"0", "5", "a", "1"}}));
   QTest::mouseClick(control<QLabel>("Image3"), Qt::LeftButton);
   ModalResult shown = ModalResult::None;
   QTimer::singleShot(0, &editor, [&] {
