@@ -1,5 +1,5 @@
 // The program's one music player: the output settings' media player path chooses the program,
-// and every Stop, the launcher's close and the program's end stop the music.
+// and every Stop, every play start, the launcher's close and the program's end stop the music.
 
 #include <gtest/gtest.h>
 
@@ -35,8 +35,11 @@ struct Music : ::testing::Test {
 };
 
 TEST_F(Music, EveryStopButtonAndClosingTheLauncherEndIt) {
-  const std::pair<const char*, const char*> stops[] = {{"TForm13", "ToolButton8"},
-                                                       {"TForm21", "ToolButton3"}};
+  const std::pair<const char*, const char*> stops[] = {
+      {"TForm13", "ToolButton8"}, {"TForm21", "ToolButton3"}, {"TForm1", "ToolButton8"},
+      {"TForm4", "ToolButton8"},  {"TForm5", "ToolButton8"},
+      {"TForm1", "ToolButton1"},  // a new play too
+  };
   for (const auto& [window, button] : stops) {
     Play();
     EXPECT_TRUE(program->music().playing());

@@ -769,6 +769,7 @@ void TForm1::ToolButton1Click() {
   flags.invert_x.store(ToolButton9->isChecked(), std::memory_order_relaxed);
   flags.invert_y.store(ToolButton3->isChecked(), std::memory_order_relaxed);
   PlayerHost& players = services_.output.players();
+  services_.playOwners.EndMusic();  // a new play ends a segment's or show's music
   if (document_.drawing.empty()) {
     players.StopAndWait();
     return;
@@ -786,7 +787,7 @@ void TForm1::ToolButton1Click() {
                [this, over] { QMetaObject::invokeMethod(this, over, Qt::QueuedConnection); });
 }
 
-void TForm1::ToolButton8Click() { services_.output.players().Stop(); }
+void TForm1::ToolButton8Click() { services_.playOwners.Stop(services_.output.players()); }
 
 void TForm1::ShowOutputSettings() {
   if (settingsWindow_ == nullptr) return;
