@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -21,6 +23,7 @@
 #include "app/version.h"
 #include "formats/drawing_file.h"
 #include "formats/file_io.h"
+#include "formats/segment_file.h"
 #include "test_support.h"
 #include "ui_support.h"
 
@@ -102,6 +105,28 @@ TEST(SingleInstance, ASecondStartHandsItsFileToTheRunningProgram) {
   EXPECT_EQ(SecondStart(folder, effect), 0);
   ASSERT_EQ(first.dialogs.messages.size(), 1u);
   EXPECT_EQ(first.dialogs.messages[0], "Nessuna finestra apre i file .ect: wave.ect");
+}
+
+TEST(SingleInstance, ASegmentOpensInTheSegmentEditorAndAnIldaFileInTheQuickPlayBrowser) {
+  TempFolder folder;
+  Running first(folder);
+  const auto segment = folder / "Festa.sec";
+  ASSERT_TRUE(SaveSegment(segment, SegmentContent{.rows = {{"0", "100", "null", "257"}}}).ok());
+  const auto ilda = folder / "fire.ild";
+  std::filesystem::copy_file(testing::TestData("ilda/255.ild"), ilda);
+
+  first.program->OpenFile(segment);
+  QWidget* segments = first.program->window("TForm5");
+  EXPECT_TRUE(segments->isVisible());
+  EXPECT_EQ(Control<QLineEdit>(segments, "suiEdit1")->text(), "Festa.sec");
+
+  first.program->OpenFile(ilda);
+  QWidget* quickPlay = first.program->window("TForm4");
+  EXPECT_TRUE(quickPlay->isVisible());
+  const auto* list = Control<QListWidget>(quickPlay, "FileListBox2");
+  ASSERT_NE(list->currentItem(), nullptr);
+  EXPECT_EQ(list->currentItem()->text(), "fire.ild");
+  EXPECT_TRUE(first.dialogs.messages.empty());
 }
 
 TEST(AboutBox, OpensFromTheDrawingEditorWithTheVersionAndProgramFolder) {

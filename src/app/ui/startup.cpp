@@ -134,13 +134,13 @@ void Program::CreateWindows() {
   launcher->SetEndMusicProcess([this] { music_->Stop(); });
   launcher->SetWindows(windows());
   editor->SetWindows(windows());
-  JoinFileRoutes(*editor);
+  JoinFileRoutes(*editor, *segmentEditor, *quickPlay);
   segmentEditor->SetWindows(windows());
   quickPlay->SetWindows(windows());
   converter->SetWindows(windows());
 }
 
-void Program::JoinFileRoutes(TForm1& editor) {
+void Program::JoinFileRoutes(TForm1& editor, TForm5& segments, TForm4& quickPlay) {
   // The windows that open a kind of file; the others join as they are built.
   const auto shown = [](QWidget& window) {
     window.show();
@@ -154,6 +154,14 @@ void Program::JoinFileRoutes(TForm1& editor) {
   routes_.Join(FileKind::FrameList, [&editor, shown](const std::filesystem::path& file) {
     shown(editor);
     editor.OpenFrameListFile(file);
+  });
+  routes_.Join(FileKind::Segment, [&segments, shown](const std::filesystem::path& file) {
+    shown(segments);
+    segments.OpenSegmentFile(file);
+  });
+  routes_.Join(FileKind::Ilda, [&quickPlay, shown](const std::filesystem::path& file) {
+    shown(quickPlay);
+    quickPlay.ShowIldaFile(file);
   });
 }
 

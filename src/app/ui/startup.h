@@ -19,6 +19,8 @@
 namespace daved {
 
 class TForm1;
+class TForm4;
+class TForm5;
 class TForm15;
 class JoinedControllerBus;
 
@@ -55,7 +57,7 @@ class Program {
  private:
   std::unique_ptr<ControllerBus> MakeBus(const StartupOptions& options);
   void CreateWindows();
-  void JoinFileRoutes(TForm1& editor);
+  void JoinFileRoutes(TForm1& editor, TForm5& segments, TForm4& quickPlay);
 
   SimulatedControllerBus* simulated_ = nullptr;
   JoinedControllerBus* joined_ = nullptr;  // the USB controllers and the laser DACs

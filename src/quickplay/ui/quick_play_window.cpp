@@ -917,6 +917,11 @@ void TForm4::Timer3Timer() {
   ++previewIndex_;
 }
 
+void TForm4::ShowIldaFile(const std::filesystem::path& file) {
+  ildaFolder_ = file.parent_path();
+  ReadIldaFolder(Q(file.filename().string()));
+}
+
 void TForm4::FindIlda() {
   const auto answer = services_.dialogs.Input(this, "Trova immagine ILDA", "Nome immagine", "Image1");
   if (!answer) return;

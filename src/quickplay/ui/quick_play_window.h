@@ -39,6 +39,9 @@ class TForm4 : public QMainWindow {
   // Lets the menu items that show other windows show them; items of windows the program does
   // not have stay disabled.
   void SetWindows(const std::vector<QWidget*>& windows);
+  // An ILDA file opened from outside: its folder in the ILDA browser, the file selected and
+  // ready to play (nothing starts by itself).
+  void ShowIldaFile(const std::filesystem::path& file);
 
   QuickPlayEngine& engine() { return engine_; }
   DrawingLibrary& drawings() { return library_; }

@@ -826,6 +826,11 @@ void TForm5::OpenSegmentClick() {
   }
 }
 
+void TForm5::OpenSegmentFile(const std::filesystem::path& file) {
+  CommitCell();
+  if (MayDropSegment()) Show(document_.Open(file));
+}
+
 void TForm5::SaveSegmentClick() {
   CommitCell();
   if (!document_.segmentPath().empty()) {

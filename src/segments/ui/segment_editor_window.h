@@ -46,6 +46,8 @@ class TForm5 : public QMainWindow {
 
   // The program is closing: a changed segment is offered for saving first. False on Cancel.
   bool MayClose();
+  // A segment opened from outside (the command line, a second start), after the save question.
+  void OpenSegmentFile(const std::filesystem::path& file);
 
   const SegmentDocument& document() const { return document_; }
 
