@@ -24,6 +24,8 @@
 #include "formats/drawing_file.h"
 #include "formats/file_io.h"
 #include "segments/play_rows.h"
+#include "output/output_sender.h"
+#include "segments/segment_player.h"
 
 namespace daved {
 namespace {
@@ -37,6 +39,7 @@ const std::string kX = "10,20,0,1,0,128|";
 class SegmentEditor : public ::testing::Test {
  protected:
   SegmentEditor() {
+    env.output.targets.SetCurrentController("ezusb-0");
     for (const char* folder : {"Drawing", "Section", "Frames", "Effect", "EffectLIST"}) {
       fs::create_directories(env.home / folder);
     }
@@ -68,7 +71,8 @@ class SegmentEditor : public ::testing::Test {
     return path;
   }
 
-  testing::EditorServices env;
+  testing::EditorServices env{std::vector<std::string>(50, "0"),
+                              {.paced = false, .keep_writes = true}};
   TForm1 editor{env.services};
   TForm23 builder{env.services};
   TForm20 effectEditor{env.dialogs, env.home / "Effect"};
@@ -314,6 +318,33 @@ TEST_F(SegmentEditor, RiproduzionePlaysTheRowsTheSavedFileHolds) {
   QTest::mouseClick(control<QToolButton>("ToolButton1"), Qt::LeftButton);  // "Riproduzione"
   EXPECT_TRUE(testing::WaitUntil([&] { return Status() == "Fine riproduzione segmento....."; }))
       << Status().toStdString();
+
+  // The same packets as the saved file's play, pass by pass. The window's clock decides how
+  // often a frame repeats, so repeats are left out on both sides.
+  testing::EditorServices headless{std::vector<std::string>(50, "0"),
+                                   {.paced = false, .keep_writes = true}};
+  EffectListPublisher effects;
+  TEffectState state;
+  headless.output.targets.SetCurrentController("ezusb-0");
+  SegmentLoop loop(headless.output.context(), saved, effects, state);
+  do {
+    headless.output.flags.frame_tick = true;
+    headless.output.flags.preview_refresh = false;
+  } while (loop.runPass());
+  const auto distinct = [](const std::vector<CapturedWrite>& writes) {
+    std::vector<std::string> out;  // device, pipe and bytes in hex, so a difference reads well
+    for (const CapturedWrite& w : writes) {
+      std::string packet = w.device + ":" + std::to_string(w.pipe) + ":";
+      for (const uint8_t b : w.bytes) packet += QString::asprintf("%02x", b).toStdString();
+      if (out.empty() || out.back() != packet) out.push_back(std::move(packet));
+    }
+    return out;
+  };
+  const std::vector<std::string> played = distinct(env.bus->Writes());
+  ASSERT_GT(played.size(), 2u);
+  // The player's thread parks the controller when the loop ends.
+  headless.bus->write("ezusb-0", 2, kParkPacket);
+  EXPECT_EQ(played, distinct(headless.bus->Writes()));
 }
 
 // --- The drawing editor's modal edit -----------------------------------------------------------
