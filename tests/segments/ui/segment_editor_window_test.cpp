@@ -347,6 +347,35 @@ TEST_F(SegmentEditor, RiproduzionePlaysTheRowsTheSavedFileHolds) {
   EXPECT_EQ(played, distinct(headless.bus->Writes()));
 }
 
+TEST_F(SegmentEditor, TheEffectEditorAddsANewEffectAndCancelChangesNothing) {
+  // "Aggiungi nuovo segmento": an empty editor; one "hb" line, named, saved and listed.
+  QTimer::singleShot(0, &effectEditor, [&] {
+    EXPECT_TRUE(effectEditor.isVisible());
+    EXPECT_EQ(Control<QListWidget>(&effectEditor, "ListBox1")->count(), 0);
+    QTest::mouseClick(Control<QPushButton>(&effectEditor, "Aggiungi_hb"), Qt::LeftButton);
+    Control<QLineEdit>(&effectEditor, "Edit1")->setText("Onda");
+    QTest::mouseClick(Control<QPushButton>(&effectEditor, "Button25"), Qt::LeftButton);
+  });
+  Trigger("Aggiunginuovosegmento1");
+  ASSERT_EQ(window->document().effects().size(), 1u);
+  const NamedEffect added = window->document().effects()[0];
+  EXPECT_EQ(added.name, "Onda.ect");
+  ASSERT_EQ(added.lines.size(), 1u);
+  EXPECT_EQ(added.lines[0].rfind("hb:", 0), 0u) << added.lines[0] << ": stored without its caption";
+  EXPECT_TRUE(fs::exists(env.home / "Effect" / "Onda.ect"));
+
+  // "Modifica effetto" shows the line with its caption; Cancel leaves the list as it was.
+  QTimer::singleShot(0, &effectEditor, [&] {
+    const auto* lines = Control<QListWidget>(&effectEditor, "ListBox1");
+    EXPECT_EQ(lines->count(), 1);
+    if (lines->count() == 1) EXPECT_NE(lines->item(0)->text().toStdString(), added.lines[0]);
+    QTest::mouseClick(Control<QPushButton>(&effectEditor, "Button26"), Qt::LeftButton);
+  });
+  Trigger("Modificaeffetto1");
+  ASSERT_EQ(window->document().effects().size(), 1u);
+  EXPECT_EQ(window->document().effects()[0].lines, added.lines);
+}
+
 // --- The drawing editor's modal edit -----------------------------------------------------------
 
 TEST_F(SegmentEditor, ModalEditRoundTripWithOffCanvasPoints) {
