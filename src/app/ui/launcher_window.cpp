@@ -17,6 +17,7 @@
 #include "editor/ui/drawing_editor_window.h"
 #include "output/output_settings.h"
 #include "segments/ui/segment_editor_window.h"
+#include "ui/window_items.h"
 
 namespace daved {
 namespace {
@@ -120,37 +121,16 @@ TForm15::TForm15(WindowServices& services, DeviceSelection& selection, QWidget* 
 }
 
 void TForm15::SetWindows(const std::vector<QWidget*>& windows) {
-  const std::array<std::pair<QPushButton*, const char*>, 8> opens = {{
+  const std::array<std::pair<QPushButton*, const char*>, 9> opens = {{
       {BitBtn1, "TForm1"}, {BitBtn5, "TForm4"}, {suiButton3, "TForm29"}, {BitBtn2, "TForm5"},
       {BitBtn4, "TForm8"}, {BitBtn3, "TForm9"}, {suiButton2, "TForm6"}, {BitBtn7, "TForm19"},
+      {LampButton, "TForm7"},
   }};
   for (QWidget* window : windows) {
     if (auto* editor = qobject_cast<TForm1*>(window)) editor_ = editor;
     if (auto* segments = qobject_cast<TForm5*>(window)) segmentEditor_ = segments;
   }
-  for (const auto& [button, name] : opens) {
-    const auto it = std::find_if(windows.begin(), windows.end(),
-                                 [&](QWidget* w) { return w->objectName() == name; });
-    button->setEnabled(it != windows.end());
-    if (it == windows.end()) continue;
-    QWidget* window = *it;
-    connect(button, &QPushButton::clicked, window, [window] {
-      window->show();
-      window->raise();
-      window->activateWindow();
-    });
-  }
-  const auto lamp = std::find_if(windows.begin(), windows.end(),
-                                 [](QWidget* w) { return w->objectName() == "TForm7"; });
-  LampButton->setEnabled(lamp != windows.end());
-  if (lamp != windows.end()) {
-    QWidget* window = *lamp;
-    connect(LampButton, &QPushButton::clicked, window, [window] {
-      window->show();
-      window->raise();
-      window->activateWindow();
-    });
-  }
+  for (const auto& [button, name] : opens) ConnectShowWindow(button, FindWindow(windows, name));
 }
 
 void TForm15::AddStartupMessage(const QString& message) { startupMessages_ << message; }
@@ -165,8 +145,8 @@ void TForm15::ShowSimulatedStandIn() {
   StatusLabel->setText(
       "Nessun controller USB trovato: l'uscita va a un controller simulato (Simulatore laser)");
   StatusLabel->setToolTip(
-      "No USB laser controller was found, so one simulated controller stands in; the laser "
-      "simulator window shows what it draws. Start with --simulate 0 to use USB controllers only.");
+      "Nessun controller laser USB trovato: ne fa le veci un controller simulato, che la finestra "
+      "del simulatore laser mostra. Avviare con --simulate 0 per usare solo i controller USB.");
   // Said only while it lasts: a controller switched on later takes over.
   StatusLabel->setVisible(selection_.standingIn());
 }

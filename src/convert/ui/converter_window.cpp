@@ -33,6 +33,7 @@
 #include "formats/ilda_file.h"
 #include "formats/text_encoding.h"
 #include "ui/named_controls.h"
+#include "ui/window_items.h"
 
 namespace daved {
 namespace {
@@ -380,21 +381,8 @@ QWidget* TForm9::BuildMergeColumn() {
 }
 
 void TForm9::SetWindows(const std::vector<QWidget*>& windows) {
-  const auto find = [&](const char* name) -> QWidget* {
-    const auto it = std::find_if(windows.begin(), windows.end(),
-                                 [&](QWidget* w) { return w->objectName() == name; });
-    return it == windows.end() ? nullptr : *it;
-  };
-  for (const auto& [item, name] : windowItems_) {
-    QWidget* window = find(name);
-    item->setEnabled(window != nullptr);
-    if (window == nullptr) continue;
-    connect(item, &QAction::triggered, window, [window] {
-      window->show();
-      window->raise();
-      window->activateWindow();
-    });
-  }
+  const auto find = [&](const char* name) { return FindWindow(windows, name); };
+  ConnectWindowItems(windowItems_, windows);
   launcher_ = find("TForm15");
   rescanItem_->setEnabled(launcher_ != nullptr);
   exitItem_->setEnabled(launcher_ != nullptr);

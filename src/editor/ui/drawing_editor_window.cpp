@@ -33,6 +33,7 @@
 #include "editor/ui/selection_controls.h"
 #include "output/drawing_player.h"
 #include "ui/named_controls.h"
+#include "ui/window_items.h"
 
 namespace daved {
 namespace {
@@ -396,21 +397,8 @@ void TForm1::ReadConfig() {
 }
 
 void TForm1::SetWindows(const std::vector<QWidget*>& windows) {
-  const auto find = [&](const char* name) -> QWidget* {
-    const auto it = std::find_if(windows.begin(), windows.end(),
-                                 [&](QWidget* w) { return w->objectName() == name; });
-    return it == windows.end() ? nullptr : *it;
-  };
-  for (const auto& [item, name] : windowItems_) {
-    QWidget* window = find(name);
-    item->setEnabled(window != nullptr);
-    if (window == nullptr) continue;
-    connect(item, &QAction::triggered, window, [window] {
-      window->show();
-      window->raise();
-      window->activateWindow();
-    });
-  }
+  const auto find = [&](const char* name) { return FindWindow(windows, name); };
+  ConnectWindowItems(windowItems_, windows);
   settingsWindow_ = find("TForm13");
   selection_->SetRotationDialog(find("TForm3"));
   ToolButton2->setEnabled(settingsWindow_ != nullptr);

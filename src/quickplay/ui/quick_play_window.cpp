@@ -29,6 +29,7 @@
 #include "output/output_settings_controls.h"
 #include "quickplay/live_preview.h"
 #include "ui/named_controls.h"
+#include "ui/window_items.h"
 
 namespace daved {
 namespace {
@@ -137,12 +138,6 @@ void SelectName(QListWidget* list, const QString& name) {
     if (list->item(i)->text().compare(name, Qt::CaseInsensitive) == 0) row = i;
   }
   list->setCurrentRow(row);
-}
-
-void ShowWindow(QWidget* window) {
-  window->show();
-  window->raise();
-  window->activateWindow();
 }
 
 }  // namespace
@@ -586,16 +581,8 @@ void TForm4::BuildMenus() {
 }
 
 void TForm4::SetWindows(const std::vector<QWidget*>& windows) {
-  const auto find = [&](const char* name) -> QWidget* {
-    const auto it = std::find_if(windows.begin(), windows.end(),
-                                 [&](QWidget* w) { return w->objectName() == name; });
-    return it == windows.end() ? nullptr : *it;
-  };
-  for (const auto& [item, name] : windowItems_) {
-    QWidget* window = find(name);
-    item->setEnabled(window != nullptr);
-    if (window != nullptr) connect(item, &QAction::triggered, window, [window] { ShowWindow(window); });
-  }
+  const auto find = [&](const char* name) { return FindWindow(windows, name); };
+  ConnectWindowItems(windowItems_, windows);
   settingsWindow_ = find("TForm13");
   ToolButton2->setEnabled(settingsWindow_ != nullptr);
   settingsItem_->setEnabled(settingsWindow_ != nullptr);

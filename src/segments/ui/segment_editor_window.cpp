@@ -38,6 +38,7 @@
 #include "segments/ui/effect_editor_window.h"
 #include "segments/ui/segment_play_controls.h"
 #include "ui/named_controls.h"
+#include "ui/window_items.h"
 
 namespace daved {
 namespace {
@@ -650,11 +651,7 @@ void TForm5::BuildMenus() {
 }
 
 void TForm5::SetWindows(const std::vector<QWidget*>& windows) {
-  const auto find = [&](const char* name) -> QWidget* {
-    const auto it = std::find_if(windows.begin(), windows.end(),
-                                 [&](QWidget* w) { return w->objectName() == name; });
-    return it == windows.end() ? nullptr : *it;
-  };
+  const auto find = [&](const char* name) { return FindWindow(windows, name); };
   drawingEditor_ = qobject_cast<TForm1*>(find("TForm1"));
   effectEditor_ = qobject_cast<TForm20*>(find("TForm20"));
   frameListBuilder_ = qobject_cast<TForm23*>(find("TForm23"));
@@ -662,22 +659,7 @@ void TForm5::SetWindows(const std::vector<QWidget*>& windows) {
   settingsWindow_ = find("TForm13");
   for (const auto& [control, name] : windowNeeds_)
     control->setProperty("enabled", find(name) != nullptr);
-  for (const auto& [control, name] : windowShows_) {
-    QWidget* window = find(name);
-    control->setProperty("enabled", window != nullptr);
-    if (window == nullptr) continue;
-    if (auto* item = qobject_cast<QAction*>(control)) {
-      connect(item, &QAction::triggered, this, [this, window] { ShowWindow(window); });
-    } else if (auto* button = qobject_cast<QToolButton*>(control)) {
-      connect(button, &QToolButton::clicked, this, [this, window] { ShowWindow(window); });
-    }
-  }
-}
-
-void TForm5::ShowWindow(QWidget* window) {
-  window->show();
-  window->raise();
-  window->activateWindow();
+  for (const auto& [control, name] : windowShows_) ConnectShowWindow(control, find(name));
 }
 
 // --- Showing -------------------------------------------------------------------------------

@@ -134,7 +134,6 @@ class TForm5 : public QMainWindow {
   bool RunEffectEditor(const std::vector<std::string>* lines, const QString* name);
 
   std::filesystem::path Folder(const char* name) const { return services_.programFolder / name; }
-  void ShowWindow(QWidget* window);
   // What the plays read when they start: the segment as the window holds it.
   SegmentPlaySource PlaySource();
 
