@@ -11,6 +11,7 @@
 #include "formats/ilda_file.h"
 #include "formats/segment_file.h"
 #include "formats/text_encoding.h"
+#include "cli_support.h"
 #include "test_support.h"
 
 namespace daved {
@@ -19,20 +20,8 @@ namespace {
 using testing::TempFolder;
 using testing::TestData;
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Result Daved(std::vector<std::string> args) {
-  args.insert(args.begin(), "daved");
-  std::vector<const char*> argv;
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  const int status = RunCommandLine(int(argv.size()), argv.data(), out, err);
-  return {status, out.str(), err.str()};
-}
+using Result = testing::CommandRun;
+constexpr auto Daved = testing::RunDaved;
 
 std::string Ilda(const std::string& name) { return TestData("ilda/" + name).string(); }
 

@@ -9,24 +9,14 @@
 #include "formats/drawing_file.h"
 #include "formats/file_io.h"
 #include "formats/ilda_file.h"
+#include "cli_support.h"
 #include "test_support.h"
 
 namespace daved {
 namespace {
 
-struct Result {
-  int status;
-  std::string out, err;
-};
-
-Result RunDaved(std::vector<std::string> args) {
-  args.insert(args.begin(), "daved");
-  std::vector<const char*> argv;
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  const int status = RunCommandLine(int(argv.size()), argv.data(), out, err);
-  return {status, out.str(), err.str()};
-}
+using Result = testing::CommandRun;
+using testing::RunDaved;
 
 // The hex of each captured packet.
 std::vector<std::string> CapturedHex(const std::filesystem::path& capture) {

@@ -1,0 +1,26 @@
+#pragma once
+// Runs the command line in-process, as `daved ARGS...` would, keeping what it printed.
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/cli.h"
+
+namespace daved::testing {
+
+struct CommandRun {
+  int status;
+  std::string out, err;
+};
+
+inline CommandRun RunDaved(std::vector<std::string> args) {
+  args.insert(args.begin(), "daved");
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  std::ostringstream out, err;
+  const int status = RunCommandLine(int(argv.size()), argv.data(), out, err);
+  return {status, out.str(), err.str()};
+}
+
+}  // namespace daved::testing
