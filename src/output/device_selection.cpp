@@ -78,6 +78,13 @@ bool DeviceSelection::Tick(const OutputSettings& settings) {
   return true;
 }
 
+std::string DeviceSelection::readableNameOf(int number) const {
+  for (const std::string& device : found_) {
+    if (NumberOf(device) == number) return bus_.readableName(device);
+  }
+  return {};
+}
+
 std::vector<std::string> DeviceSelection::readableNames() const {
   std::vector<std::string> names;
   for (const std::string& device : found_) names.push_back(bus_.readableName(device));

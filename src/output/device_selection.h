@@ -38,6 +38,8 @@ class DeviceSelection {
   std::vector<std::string> listNames() const;
   // What a user calls each found device, in the same order; empty for a USB controller.
   std::vector<std::string> readableNames() const;
+  // The readable name of controller `number` (a laser DAC's), empty for none.
+  std::string readableNameOf(int number) const;
   // Position of the current controller among the found ones; -1 when none was found.
   int position() const { return position_; }
   std::string currentController() const;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -361,6 +362,12 @@ TEST(Launcher, ALaserDacIsListedByNumberAndNameAndItsProblemsAreSaidWithoutABox)
   EXPECT_EQ(choice->itemText(0), "Usb-0  EtherDream-00:04:a3:12:34:56");
   EXPECT_EQ(choice->itemData(0, Qt::ToolTipRole).toString(), "EtherDream-00:04:a3:12:34:56");
   EXPECT_FALSE(program->simulatedStandIn());
+  // The device selection window names it the same way, in its choice and on its check box.
+  QWidget* devices = program->window("TForm19");
+  EXPECT_EQ(Control<QComboBox>(devices, "ComboBox1")->itemText(0),
+            "Usb-0  EtherDream-00:04:a3:12:34:56");
+  EXPECT_EQ(Control<QCheckBox>(devices, "CheckBox0")->text(), "Usb-0  EtherDream-00:04:a3:12:34:56");
+  EXPECT_EQ(Control<QCheckBox>(devices, "CheckBox0")->toolTip(), "EtherDream-00:04:a3:12:34:56");
 
   int asked = 0;
   launcher.SetDacProblems([&] {

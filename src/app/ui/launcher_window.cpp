@@ -16,6 +16,7 @@
 #include "editor/editor_config.h"
 #include "editor/ui/drawing_editor_window.h"
 #include "output/output_settings.h"
+#include "output/ui/device_selection_window.h"
 #include "segments/ui/segment_editor_window.h"
 #include "ui/window_items.h"
 
@@ -184,19 +185,7 @@ void TForm15::ChooseController(int position) {
 }
 
 void TForm15::ShowControllers() {
-  ComboBox1->clear();
-  for (const std::string& name : selection_.listNames()) {
-    ComboBox1->addItem(QString::fromStdString(name));
-  }
-  // A laser DAC shows its readable name beside its number.
-  const std::vector<std::string> readable = selection_.readableNames();
-  for (int i = 0; i < int(readable.size()) && i < ComboBox1->count(); ++i) {
-    if (readable[std::size_t(i)].empty()) continue;
-    const QString name = QString::fromStdString(readable[std::size_t(i)]);
-    ComboBox1->setItemText(i, ComboBox1->itemText(i) + "  " + name);
-    ComboBox1->setItemData(i, name, Qt::ToolTipRole);
-  }
-  ComboBox1->setCurrentIndex(selection_.position());
+  ShowControllerChoice(ComboBox1, selection_);
   const QString title = QString::fromStdString(selection_.Title(baseTitle_.toStdString()));
   QGuiApplication::setApplicationDisplayName(title);
   // Without a controller the caption says nothing about one, not even a lost one.

@@ -9,6 +9,19 @@
 #include <QVBoxLayout>
 
 namespace daved {
+
+void ShowControllerChoice(QComboBox* choice, const DeviceSelection& selection) {
+  choice->clear();
+  const std::vector<std::string> readable = selection.readableNames();
+  const std::vector<std::string> names = selection.listNames();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    QString text = QString::fromStdString(names[i]);
+    const QString name = i < readable.size() ? QString::fromStdString(readable[i]) : QString();
+    choice->addItem(name.isEmpty() ? text : text + "  " + name);
+    if (!name.isEmpty()) choice->setItemData(choice->count() - 1, name, Qt::ToolTipRole);
+  }
+  choice->setCurrentIndex(selection.position());
+}
 namespace {
 
 constexpr int kBoxColumns = 16;
@@ -115,11 +128,7 @@ void TForm19::ResetControllers() {
 }
 
 void TForm19::ShowSelection() {
-  QStringList names;
-  for (const std::string& name : selection_.listNames()) names << QString::fromStdString(name);
-  ComboBox1->clear();
-  ComboBox1->addItems(names);
-  ComboBox1->setCurrentIndex(selection_.position());
+  ShowControllerChoice(ComboBox1, selection_);
 
   CheckBox131->setEnabled(selection_.canUseSeveral());
   CheckBox131->setChecked(selection_.multiController());
@@ -127,6 +136,9 @@ void TForm19::ShowSelection() {
     QCheckBox* box = controllerBoxes_[std::size_t(n)];
     box->setChecked(selection_.isChecked(n));
     box->setVisible(selection_.isShown(n));
+    const QString name = QString::fromStdString(selection_.readableNameOf(n));
+    box->setText(name.isEmpty() ? QString("Usb-%1").arg(n) : QString("Usb-%1  %2").arg(n).arg(name));
+    box->setToolTip(name);
   }
   const bool showButtons = selection_.multiController() && !selection_.found().empty();
   suiButton2->setVisible(showButtons);

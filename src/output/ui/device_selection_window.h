@@ -15,6 +15,10 @@ class QPushButton;
 
 namespace daved {
 
+// Fills a main controller choice: each controller by its list name, a laser DAC's readable name
+// beside it (and as its tool tip); the main controller chosen.
+void ShowControllerChoice(QComboBox* choice, const DeviceSelection& selection);
+
 class TForm19 : public QDialog {
   Q_OBJECT
 
