@@ -122,9 +122,10 @@ TEST(SystemMusicPlayer, ThePathOfTheOutputSettingsCountsOnlyWhenItNamesAnExecuta
   EXPECT_FALSE(player.playing());
 }
 
-// One second of a quiet 440 Hz tone, 8 kHz mono 16-bit.
+// Ten seconds of a quiet 440 Hz tone, 8 kHz mono 16-bit: long enough that a loaded machine
+// still finds it playing after a start from 600 ms.
 void WriteWav(const std::filesystem::path& path) {
-  const uint32_t rate = 8000, samples = rate;
+  const uint32_t rate = 8000, samples = rate * 10;
   std::string bytes;
   const auto put = [&](uint32_t value, int size) {
     for (int i = 0; i < size; ++i) bytes.push_back(char((value >> (8 * i)) & 0xFF));
