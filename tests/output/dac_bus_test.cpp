@@ -228,6 +228,11 @@ TEST(EtherDreamTest, SilentTruncatedOrWrongRepliesFailQuicklyWithAMessageForTheU
 // cores) the player thread misses the 40 ms the buffers leave it a few times a minute; the DAC
 // then takes a fresh stream at once.
 TEST(DacPlayTest, ThreeNetworkDacsAt30000PointsASecondForAMinuteWithoutUnderruns) {
+#if defined(__SANITIZE_THREAD__)
+  // The other tests here look for races; this one needs the player at full speed, which
+  // ThreadSanitizer takes away several times over. The plain and AddressSanitizer runs keep it.
+  GTEST_SKIP() << "a minute at full rate is not measured under ThreadSanitizer";
+#endif
   FakeEtherDream first, second;
   FakeIdn third;
   std::vector<std::unique_ptr<DacFinder>> finders;
