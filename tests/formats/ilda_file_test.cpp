@@ -539,5 +539,81 @@ TEST(IldaRealFiles, RoundTripThroughOurWriterKeepsEveryPoint) {
   }
 }
 
+// FNV-1a over everything a read gives: its status and every field of every frame, point and
+// palette, so that any change in what is read changes the fingerprint.
+class Fingerprint {
+ public:
+  void Add(const Status& status, const TILDAimage& image) {
+    Text(status.error);
+    Mix(status.reached);
+    Mix(image.frames.size());
+    for (const TILDAframe& f : image.frames) {
+      Text(f.frameName);
+      Text(f.companyName);
+      for (const int64_t v : {f.recordCount, f.frameNumber, f.totalFrames}) Mix(uint64_t(v));
+      Mix(f.scannerHead);
+      Mix(f.future);
+      Mix(f.points.size());
+      for (const Point& p : f.points) {
+        for (const int32_t v : {p.x, p.y, p.kind}) Mix(uint32_t(v));
+        for (const uint8_t v : {p.colour, p.state, p.blank}) Mix(v);
+      }
+    }
+    Mix(image.palettes.size());
+    for (const TILDAcolorplatte& p : image.palettes) {
+      Text(p.paletteName);
+      Text(p.companyName);
+      for (const int64_t v : {p.entryCount, p.paletteNumber, p.thirdWord}) Mix(uint64_t(v));
+      Mix(p.scannerHead);
+      Mix(p.future);
+      Mix(p.entries.size());
+      for (const auto& e : p.entries) Mix(uint64_t(e[0]) << 16 | e[1] << 8 | e[2]);
+    }
+  }
+  uint64_t value() const { return hash_; }
+
+ private:
+  void Mix(uint64_t v) { hash_ = (hash_ ^ v) * 1099511628211ull; }
+  void Text(const std::string& s) {
+    for (const unsigned char c : s) Mix(c);
+    Mix(s.size());
+  }
+  uint64_t hash_ = 1469598103934665603ull;
+};
+
+TEST(IldaRealFiles, ReadExactlyAsTheyAlwaysHave) {
+  // Fingerprints of what the reader gave for each file when these were first recorded: the
+  // whole file loaded, 97 cuts of it and 97 copies with one byte spoiled, so the ends, the
+  // errors and what a cut file keeps are held too. A faster reader must give the same.
+  const std::pair<const char*, uint64_t> kExpected[] = {
+      {"ildatest.ild", 0x81df6722ecca363full},
+      {"ildatstb.ild", 0x233b4e329f1dcae9ull},
+      {"30k.ild", 0xb6e58715b87f11e6ull},
+      {"biker.ild", 0x195ef9e2c83c0a3eull},
+      {"barney.ild", 0xc52033c0b74ba937ull},
+      {"255.ild", 0xa13c69102091074bull},
+      {"ILDA12K.ild", 0xad51b0b6f223aa59ull},
+      {"rainbowcircle.ild", 0x6297e2bd9e653930ull},
+  };
+  for (const auto& [name, expected] : kExpected) {
+    const auto path = TestData(std::string("ilda/") + name);
+    const std::string file = testing::FileBytes(path);
+    const std::vector<uint8_t> bytes(file.begin(), file.end());
+    Fingerprint print;
+    TILDAimage image;
+    print.Add(LoadIlda(path, image), image);
+    const std::size_t step = bytes.size() / 96 + 1;
+    for (std::size_t n = 0; n <= bytes.size(); n += step) {
+      print.Add(ParseIlda(std::span(bytes).first(n), image), image);
+    }
+    for (std::size_t i = step / 2; i < bytes.size(); i += step) {
+      std::vector<uint8_t> spoiled = bytes;
+      spoiled[i] ^= 0xA5;
+      print.Add(ParseIlda(spoiled, image), image);
+    }
+    EXPECT_EQ(print.value(), expected) << name;
+  }
+}
+
 }  // namespace
 }  // namespace daved
