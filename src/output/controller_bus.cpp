@@ -1,17 +1,43 @@
 #include "output/controller_bus.h"
 
 #include <algorithm>
-#include <thread>
+#include <condition_variable>
+#include <mutex>
 
 namespace daved {
+namespace {
+
+// Rung after every stop request; the sleepers look at their own request when it rings.
+struct StopBell {
+  std::mutex mutex;
+  std::condition_variable rung;
+};
+
+StopBell& Bell() {
+  static StopBell bell;
+  return bell;
+}
+
+}  // namespace
 
 bool StopCheck::SleepUntil(Clock::time_point until) const {
+  StopBell& bell = Bell();
+  std::unique_lock lock(bell.mutex);
   for (;;) {
+    // Looked at under the bell's lock: a request set after this look rings only once the
+    // wait below has begun, so it is never missed.
     if (stopped()) return false;
     const Clock::time_point now = Clock::now();
     if (now >= until) return true;
-    std::this_thread::sleep_until(std::min({until, now + kSlice, deadline_}));
+    bell.rung.wait_until(lock, std::min({until, now + kLongestSleep, deadline_}));
   }
+}
+
+void StopCheck::RequestStop(std::atomic<bool>& request) {
+  request.store(true, std::memory_order_relaxed);
+  StopBell& bell = Bell();
+  { std::lock_guard lock(bell.mutex); }
+  bell.rung.notify_all();
 }
 
 std::string ListNameOfDevice(const std::string& device) {

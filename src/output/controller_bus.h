@@ -20,8 +20,13 @@ namespace daved {
 class StopCheck {
  public:
   using Clock = std::chrono::steady_clock;
-  // The longest a waiting write sleeps before it looks again, so a stop is seen at once.
+  // The longest a write waiting on a device (a poll) sleeps before it looks again, so a stop is
+  // seen at once.
   static constexpr auto kSlice = std::chrono::milliseconds(2);
+  // SleepUntil wakes at once for a stop request set by RequestStop, and looks again at least
+  // this often for one stored otherwise. Every wake-up costs CPU (much more in a virtual
+  // machine), and a player that waits on a DAC's buffer sleeps most of each frame.
+  static constexpr auto kLongestSleep = std::chrono::milliseconds(25);
 
   StopCheck() = default;
   explicit StopCheck(const std::atomic<bool>& request) : request_(&request) {}
@@ -35,8 +40,10 @@ class StopCheck {
     return (request_ != nullptr && request_->load(std::memory_order_relaxed)) ||
            (deadline_ != Clock::time_point::max() && Clock::now() >= deadline_);
   }
-  // Sleeps until `until` in slices; false when stopped first.
+  // Sleeps until `until`; false when stopped first.
   bool SleepUntil(Clock::time_point until) const;
+  // Sets a stop request and wakes every SleepUntil, so the waiting player sees it at once.
+  static void RequestStop(std::atomic<bool>& request);
 
  private:
   const std::atomic<bool>* request_ = nullptr;

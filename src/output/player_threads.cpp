@@ -30,7 +30,7 @@ void TCustomMyThread::join() {
 }
 
 void PlayerHost::EndRunningPlayer() {
-  flags_.stop_request.store(true, std::memory_order_relaxed);
+  StopCheck::RequestStop(flags_.stop_request);
   // Joining is the synchronisation: everything the old loop did happens before the new start.
   player_.reset();
   tracks_.clear();
@@ -54,7 +54,7 @@ void PlayerHost::PlayShow(std::array<std::unique_ptr<PlayerLoop>, 3> tracks) {
 
 void PlayerHost::StopAndWait() {
   std::lock_guard lock(mutex_);
-  flags_.stop_request.store(true, std::memory_order_relaxed);
+  StopCheck::RequestStop(flags_.stop_request);
   if (player_) player_->join();
   for (auto& track : tracks_) track->join();
 }

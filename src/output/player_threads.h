@@ -77,7 +77,7 @@ class PlayerHost {
   void PlayShow(std::array<std::unique_ptr<PlayerLoop>, 3> tracks);
   // What every Stop button does: set the stop request. The loop ends at once: a write waiting
   // for a controller is cut off, and the controllers are parked.
-  void Stop() { flags_.stop_request.store(true, std::memory_order_relaxed); }
+  void Stop() { StopCheck::RequestStop(flags_.stop_request); }
   // Stops and waits for the player threads to end.
   void StopAndWait();
 
