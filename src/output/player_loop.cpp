@@ -60,12 +60,14 @@ void FrameListLoop::SendSettingsIfChanged() {
 bool FrameListLoop::runPass() {
   if (frames_.empty()) return false;  // nothing to play: end instead of spinning
   OutputFlags& flags = context_.flags;
+  const Drawing& frame = frames_[index_];
   if (entering_frame_) {
     flags.preview_refresh.store(true, kRelaxed);
+    EnterFrame(frame);
     SendSettingsIfChanged();
     entering_frame_ = false;
   }
-  if (flags.frame_tick.exchange(false, kRelaxed) && !flags.pause.load(kRelaxed)) {
+  if (FrameDone(frame)) {
     entering_frame_ = true;
     if (++index_ == frames_.size()) {
       if (!flags.loop.load(kRelaxed) || flags.stop_request.load(kRelaxed)) return false;
@@ -76,11 +78,17 @@ bool FrameListLoop::runPass() {
   if (const TransformCopies now = TakeTransformCopies(context_.settings, flags); now != copies_) {
     copies_ = now;
     flags.preview_refresh.store(true, kRelaxed);
+    TransformChanged(frame);
   }
   RefreshPassSettings(context_.settings, flags, pass_);
-  BuildFrame(frames_[index_], pass_, packet_);
+  BuildFrame(frame, pass_, packet_);
   packet_.Send();
   return true;
+}
+
+bool FrameListLoop::FrameDone(const Drawing&) {
+  OutputFlags& flags = context_.flags;
+  return flags.frame_tick.exchange(false, kRelaxed) && !flags.pause.load(kRelaxed);
 }
 
 void FrameListLoop::BuildFrame(const Drawing& frame, const PassSettings& pass,

@@ -66,8 +66,8 @@ void AddPoints(const Object& points, const PassSettings& pass, PacketBuilder& pa
 
 // The common rules of a frame list player: settings packet first; per frame, preview refresh
 // and a new settings packet when speed or delay changed; then one data packet per pass until the
-// frame tick moves on (unless paused); after the last frame start over while the loop flag is
-// set, else end.
+// frame-advance rule moves on (by default the frame tick, unless paused); after the last frame
+// start over while the loop flag is set, else end.
 class FrameListLoop : public PlayerLoop {
  public:
   FrameListLoop(OutputContext context, FrameList frames);
@@ -79,6 +79,13 @@ class FrameListLoop : public PlayerLoop {
   std::size_t frame_index() const { return index_; }
 
  protected:
+  // The frame-advance rule, asked once per pass before the frame is built: true moves on to the
+  // next frame, and nothing is sent this pass. The default takes the frame tick and moves on
+  // unless paused.
+  virtual bool FrameDone(const Drawing& frame);
+  // Called on entering a frame and after a transform change, with preview refresh set.
+  virtual void EnterFrame(const Drawing&) {}
+  virtual void TransformChanged(const Drawing&) {}
   // Builds the data packet of one frame. The default plays the frame's own points and colours.
   virtual void BuildFrame(const Drawing& frame, const PassSettings& pass, PacketBuilder& packet);
   // The speed byte of the settings packets; a player may fix another value.
