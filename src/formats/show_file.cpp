@@ -1,5 +1,6 @@
 #include "formats/show_file.h"
 
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -12,6 +13,7 @@ namespace daved {
 namespace {
 
 constexpr std::string_view kMusicHeader = "[Music]";
+constexpr std::string_view kEffectListHeader = "[EffectList]";
 constexpr std::array<std::string_view, 3> kTrackHeaders = {"[Track1]", "[Track2]", "[Track3]"};
 
 bool IsHeader(std::string_view line) {
@@ -84,36 +86,60 @@ Status LoadShow(const std::filesystem::path& path, TSequence& show) {
   return ParseShow(lines, show);
 }
 
-Status LoadEntryContent(TSequenceRecord& entry, const std::filesystem::path& programFolder) {
-  entry.rows.clear();
-  entry.frames.clear();
-  // The extension test is case-sensitive: the show editor writes names in lower case.
+Status LoadEntryContent(const std::string& name, const std::filesystem::path& programFolder,
+                        std::shared_ptr<const EntryContent>& content) {
+  content.reset();
+  const bool segment = name.ends_with(".sec");
+  if (!segment && !name.ends_with(".ilf")) return {};
+  const auto file = FindFileByName(programFolder / (segment ? "Section" : "Frames"), name);
+  if (!file) return {};
+  auto loaded = std::make_shared<EntryContent>();
   Status status;
-  if (entry.name.ends_with(".sec")) {
-    if (const auto file = FindFileByName(programFolder / "Section", entry.name)) {
-      status = LoadSegment(*file, entry.rows);
+  if (segment) {
+    std::vector<std::string> lines;
+    status = LoadLines(*file, lines);
+    if (status.ok()) status = ParseSegment(lines, loaded->rows);
+    if (status.ok()) {
+      std::size_t header = 0;
+      while (header < lines.size() && lines[header] != kEffectListHeader) ++header;
+      if (header < lines.size()) loaded->effects = ParseEffectList(lines, header + 1);
     }
-  } else if (entry.name.ends_with(".ilf")) {
-    if (const auto file = FindFileByName(programFolder / "Frames", entry.name)) {
-      status = LoadFrameList(*file, entry.frames);
-    }
+  } else {
+    status = LoadFrameList(*file, loaded->frames);
   }
-  if (!status.ok()) status.error = entry.name + ": " + status.error;
-  return status;
+  if (!status.ok()) {
+    // Half a file would play as something it is not: the entry becomes a pause line.
+    std::string where = name;
+    if (status.reached > 0) where += ", riga " + std::to_string(status.reached + 1);
+    return Status::Failed(where + ": " + status.error, status.reached);
+  }
+  content = std::move(loaded);
+  return {};
 }
 
 Status LoadShowForPlay(const std::filesystem::path& path,
-                       const std::filesystem::path& programFolder, TSequence& show) {
+                       const std::filesystem::path& programFolder, ShowForPlay& show) {
   std::vector<std::string> lines;
   if (Status status = LoadLines(path, lines); !status.ok()) return status;
-  // Entries read before a bad line still get their content.
-  const Status parsed = ParseShow(lines, show);
-  for (auto& track : show.tracks) {
-    for (TSequenceRecord& entry : track) {
-      if (Status status = LoadEntryContent(entry, programFolder); !status.ok()) return status;
+  TSequence read;
+  // Entries read before a bad line still play.
+  Status first = ParseShow(lines, read);
+  show = {};
+  show.music = read.music;
+  std::map<std::string, std::shared_ptr<const EntryContent>> loaded;
+  for (std::size_t t = 0; t < read.tracks.size(); ++t) {
+    for (TSequenceRecord& entry : read.tracks[t]) {
+      auto [at, fresh] = loaded.try_emplace(entry.name);
+      if (fresh) {
+        if (Status status = LoadEntryContent(entry.name, programFolder, at->second);
+            !status.ok() && first.ok()) {
+          first = std::move(status);
+        }
+      }
+      show.tracks[t].push_back({std::move(entry.name), entry.time, at->second});
     }
   }
-  return parsed;
+  return first;
 }
 
 std::vector<std::string> ShowLines(const TSequence& show) {

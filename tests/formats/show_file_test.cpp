@@ -118,20 +118,24 @@ TEST(ShowFile, MissingFileLeavesTheShowAlone) {
   TSequence show;
   show.music = "kept";
   EXPECT_FALSE(LoadShow(folder / "none.seq", show).ok());
-  EXPECT_FALSE(LoadShowForPlay(folder / "none.seq", folder.path(), show).ok());
   EXPECT_EQ(show.music, "kept");
+  ShowForPlay play;
+  play.music = "kept";
+  EXPECT_FALSE(LoadShowForPlay(folder / "none.seq", folder.path(), play).ok());
+  EXPECT_EQ(play.music, "kept");
 }
 
 // A program folder holding one segment and one frame list, and a show naming them among
 // entries that have no content.
-class ShowForPlay : public ::testing::Test {
+class LoadForPlay : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(home_ / "Section");
     std::filesystem::create_directories(home_ / "Frames");
     SegmentContent segment;
-    segment.rows = {{"0", "40", "", "257"}, {"0", "10", "", "2"}};
+    segment.rows = {{"0", "40", "", "257"}, {"0", "10", "wave.ect", "2"}};
     segment.drawings = {kDotText};
+    segment.effects = {{"wave.ect", {"hb:128", "co:3"}}};
     ASSERT_TRUE(SaveSegment(home_ / "Section" / "x.sec", segment).ok());
     ASSERT_TRUE(SaveSegment(home_ / "Section" / "Mixed.sec", segment).ok());
     ASSERT_TRUE(SaveSegment(home_ / "Section" / "loud.SEC", segment).ok());
@@ -139,87 +143,94 @@ class ShowForPlay : public ::testing::Test {
     WriteText(home_ / "Frames" / "y.ilf", std::string("[DrawingList]\r\nDrawingName=0\r\n") +
                                               kDotText + "\r\nDrawingName=1\r\n\r\n");
   }
+  ShowForPlay Load(const std::string& text, Status* status = nullptr) {
+    WriteText(home_ / "show.seq", text);
+    ShowForPlay show;
+    const Status s = LoadShowForPlay(home_ / "show.seq", home_.path(), show);
+    if (status) *status = s;
+    else EXPECT_TRUE(s.ok()) << s.error;
+    return show;
+  }
 
   TempFolder home_;
 };
 
-TEST_F(ShowForPlay, LoadsSegmentsAndFrameListsFromTheProgramFolder) {
-  WriteText(home_ / "show.seq",
-            "[Music]\r\n\r\n[Track1]\r\nx.sec|50\r\ny.ilf|2\r\n[Track2]\r\nmissing.sec|5\r\n"
-            "mixed.sec|1\r\n[Track3]\r\nloud.SEC|1\r\n../outside.sec|1\r\nx.txt|1\r\n|\r\n");
-  TSequence show;
-  const Status status = LoadShowForPlay(home_ / "show.seq", home_.path(), show);
-  ASSERT_TRUE(status.ok()) << status.error;
-
-  const TSequenceRecord& segment = show.tracks[0][0];
+TEST_F(LoadForPlay, LoadsSegmentsWithTheirEffectsAndFrameListsFromTheProgramFolder) {
+  const ShowForPlay show = Load(
+      "[Music]\r\n\r\n[Track1]\r\nx.sec|50\r\ny.ilf|2\r\n[Track2]\r\nmissing.sec|5\r\n"
+      "mixed.sec|1\r\n[Track3]\r\nloud.SEC|1\r\n../outside.sec|1\r\nx.txt|1\r\n|\r\n");
+  const EntryContent& segment = *show.tracks[0][0].content;
   ASSERT_EQ(segment.rows.size(), 2u);
   EXPECT_EQ(segment.rows[0].drawing, kDotDrawing);
   EXPECT_EQ(segment.rows[1].colourMode, 2);
+  ASSERT_EQ(segment.effects.size(), 1u);
+  EXPECT_EQ(segment.effects[0].lines, (std::vector<std::string>{"hb:128", "co:3"}));
   EXPECT_TRUE(segment.frames.empty());
 
-  const TSequenceRecord& frames = show.tracks[0][1];
+  const EntryContent& frames = *show.tracks[0][1].content;
   EXPECT_EQ(frames.frames, (FrameList{kDotDrawing, {}}));
   EXPECT_TRUE(frames.rows.empty());
+  EXPECT_EQ(show.tracks[0][1].time, 2);
 
-  EXPECT_TRUE(show.tracks[1][0].rows.empty());  // missing
+  EXPECT_FALSE(show.tracks[1][0].content);  // missing
   // Names are stored in lower case; the file on disk keeps its own case.
-  EXPECT_EQ(show.tracks[1][1].rows.size(), 2u);
+  ASSERT_TRUE(show.tracks[1][1].content);
+  EXPECT_EQ(show.tracks[1][1].content->rows.size(), 2u);
 
   // The extension test is case-sensitive; entries stay inside their folder; other extensions
   // and empty names have no content.
   ASSERT_EQ(show.tracks[2].size(), 4u);
-  for (const TSequenceRecord& entry : show.tracks[2]) {
-    EXPECT_TRUE(entry.rows.empty()) << entry.name;
-    EXPECT_TRUE(entry.frames.empty()) << entry.name;
-  }
+  for (const PlayEntry& entry : show.tracks[2]) EXPECT_FALSE(entry.content) << entry.name;
+}
+
+TEST_F(LoadForPlay, EachDistinctFileIsLoadedOnceAndShared) {
+  const ShowForPlay show =
+      Load("[Music]\n\n[Track1]\ny.ilf|1\nx.sec|1\ny.ilf|3\n[Track2]\ny.ilf|4\n[Track3]\n");
+  ASSERT_TRUE(show.tracks[0][0].content);
+  EXPECT_EQ(show.tracks[0][0].content, show.tracks[0][2].content);
+  EXPECT_EQ(show.tracks[0][0].content, show.tracks[1][0].content);
+  EXPECT_NE(show.tracks[0][0].content, show.tracks[0][1].content);
 }
 
 // A show made on the other system names its entries in GB18030; so may the files on disk be.
-TEST_F(ShowForPlay, Gb18030NamesAreReadAsTheirCharactersAndFoundOnDisk) {
+TEST_F(LoadForPlay, Gb18030NamesAreReadAsTheirCharactersAndFoundOnDisk) {
   const std::string pianduan = "\xc6\xac\xb6\xce";  // 片段 in GB18030
   std::filesystem::copy_file(home_ / "Section" / "x.sec", home_ / "Section" / (pianduan + ".SEC"));
   std::filesystem::copy_file(home_ / "Section" / "x.sec", home_ / "Section" / "灯光.sec");
-  WriteText(home_ / "show.seq", "[Music]\r\n\xd2\xf4\xc0\xd6.mp3\r\n[Track1]\r\n" + pianduan +
-                                    ".sec|5\r\n\xb5\xc6\xb9\xe2.sec|6\r\n[Track2]\r\n[Track3]\r\n");
-  TSequence show;
-  const Status status = LoadShowForPlay(home_ / "show.seq", home_.path(), show);
-  ASSERT_TRUE(status.ok()) << status.error;
+  const ShowForPlay show = Load("[Music]\r\n\xd2\xf4\xc0\xd6.mp3\r\n[Track1]\r\n" + pianduan +
+                                ".sec|5\r\n\xb5\xc6\xb9\xe2.sec|6\r\n[Track2]\r\n[Track3]\r\n");
   EXPECT_EQ(show.music, "音乐.mp3");
-  EXPECT_EQ(Tracks(show)[0], (std::vector<std::string>{"片段.sec|5", "灯光.sec|6"}));
-  EXPECT_EQ(show.tracks[0][0].rows.size(), 2u);
-  EXPECT_EQ(show.tracks[0][1].rows.size(), 2u);
-  // Written back as UTF-8.
-  EXPECT_EQ(ShowLines(show)[3], "片段.sec|5");
-}
-
-TEST_F(ShowForPlay, ABadContentFileIsReportedByName) {
-  WriteText(home_ / "Section" / "bad.sec", "[SectionContent]\n0|oops||0|\n[DrawingList]\n");
-  WriteText(home_ / "show.seq", "[Music]\n\n[Track1]\nx.sec|1\nbad.sec|1\n[Track2]\n[Track3]\n");
-  TSequence show;
-  const Status status = LoadShowForPlay(home_ / "show.seq", home_.path(), show);
-  EXPECT_EQ(status.error, "bad.sec: 'oops' non è un valore intero valido");
   ASSERT_EQ(show.tracks[0].size(), 2u);
-  EXPECT_EQ(show.tracks[0][0].rows.size(), 2u);
+  EXPECT_EQ(show.tracks[0][0].name, "片段.sec");
+  EXPECT_EQ(show.tracks[0][1].name, "灯光.sec");
+  for (const PlayEntry& entry : show.tracks[0]) {
+    ASSERT_TRUE(entry.content) << entry.name;
+    EXPECT_EQ(entry.content->rows.size(), 2u);
+  }
 }
 
-TEST_F(ShowForPlay, EntriesReadBeforeABadLineGetTheirContent) {
-  WriteText(home_ / "show.seq", "[Music]\n\n[Track1]\nx.sec|1\ny.ilf|soon\n");
-  TSequence show;
-  const Status status = LoadShowForPlay(home_ / "show.seq", home_.path(), show);
+TEST_F(LoadForPlay, ABadContentFileIsReportedByNameAndLineAndPlaysAsAPause) {
+  WriteText(home_ / "Section" / "bad.sec", "[SectionContent]\n0|oops||0|\n[DrawingList]\n");
+  WriteText(home_ / "Frames" / "bad.ilf", "[DrawingList]\nDrawingName=0\n1,2,x,0,0,0|\n");
+  Status status;
+  const ShowForPlay show = Load(
+      "[Music]\n\n[Track1]\nx.sec|1\nbad.sec|1\ny.ilf|1\n[Track2]\nbad.ilf|1\n[Track3]\n",
+      &status);
+  EXPECT_EQ(status.error, "bad.sec, riga 2: 'oops' non è un valore intero valido");
+  ASSERT_EQ(show.tracks[0].size(), 3u);
+  EXPECT_TRUE(show.tracks[0][0].content);
+  EXPECT_FALSE(show.tracks[0][1].content);
+  EXPECT_TRUE(show.tracks[0][2].content) << "entries after a bad one are loaded too";
+  EXPECT_FALSE(show.tracks[1][0].content);
+}
+
+TEST_F(LoadForPlay, EntriesReadBeforeABadLineGetTheirContent) {
+  Status status;
+  const ShowForPlay show = Load("[Music]\n\n[Track1]\nx.sec|1\ny.ilf|soon\n", &status);
   EXPECT_EQ(status.reached, 4u);
   ASSERT_EQ(show.tracks[0].size(), 1u);
-  EXPECT_EQ(show.tracks[0][0].rows.size(), 2u);
-}
-
-TEST_F(ShowForPlay, LoadEntryContentReplacesWhatTheEntryHeld) {
-  TSequenceRecord entry{"y.ilf", 0, {TSectionRecord{}}, {}};
-  ASSERT_TRUE(LoadEntryContent(entry, home_.path()).ok());
-  EXPECT_TRUE(entry.rows.empty());
-  EXPECT_EQ(entry.frames.size(), 2u);
-
-  entry.name = "gone.ilf";
-  ASSERT_TRUE(LoadEntryContent(entry, home_.path()).ok());
-  EXPECT_TRUE(entry.frames.empty());
+  ASSERT_TRUE(show.tracks[0][0].content);
+  EXPECT_EQ(show.tracks[0][0].content->rows.size(), 2u);
 }
 
 }  // namespace
