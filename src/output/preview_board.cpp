@@ -29,6 +29,7 @@ std::shared_ptr<const PreviewFrame> PreviewReader::TakeNew(const PreviewBoard& b
 }
 
 QImage RenderPreview(const PreviewFrame& frame, const ColourScale& scale) {
+  if (!frame.picture.isNull()) return frame.picture;
   constexpr int kSide = 256;
   QImage image(kSide, kSide, QImage::Format_RGB32);
   image.fill(Qt::black);

@@ -24,6 +24,9 @@ struct PreviewFrame {
   int32_t row = -1;  // the segment row it belongs to (from 0), written on it; -1 for none
   // False: the windows keep their point count and file name labels as they are.
   bool labels = true;
+  // A picture drawn ready by the player's own window (the scrolling text's): shown as it is,
+  // in place of a drawing of `drawing`.
+  QImage picture;
 };
 
 class PreviewBoard {
@@ -52,7 +55,7 @@ class PreviewReader {
   uint64_t seen_ = 0;
 };
 
-// The 256 by 256 preview picture of a frame: black, with the lit lines in the levels the
+// The 256 by 256 preview picture of a frame (its ready picture when it has one): black, with the lit lines in the levels the
 // controllers are sent for their colours, a small circle where a dark move lands, and the row
 // number (from 1) at the top left, which needs the application's fonts (a QGuiApplication).
 QImage RenderPreview(const PreviewFrame& frame, const ColourScale& scale = {});

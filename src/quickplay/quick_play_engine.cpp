@@ -107,10 +107,20 @@ QuickPlayStart QuickPlayEngine::PlaySegment(const fs::path& file) {
   return {true, "Inizio segmento", NameOf(file)};
 }
 
-void QuickPlayEngine::PlayText(uint8_t player_type, std::unique_ptr<PlayerLoop> loop) {
+std::size_t QuickPlayEngine::PlayText(TextScrollDirection direction,
+                                     const TextBuildInput& input) {
   Begin();
+  output_.players().StopAndWait();  // no text player of before posts to the preview any more
+  output_.settings.play_owner.store(kPlayOwnerText, std::memory_order_relaxed);
   play_mode_ = kQuickPlayModeText;
-  Start(player_type, std::move(loop));
+  Drawing items = direction == TextScrollDirection::kVertical ? BuildVerticalText(input)
+                                                              : BuildHorizontalText(input);
+  const std::size_t count = items.size();
+  text_layouts_.Clear();
+  const TextPlay play{text_parameters_, Live(), input.quick_text_width_sizing, &text_layouts_};
+  Start(direction == TextScrollDirection::kVertical ? kVerticalText : kHorizontalText,
+        std::make_unique<TextScrollLoop>(output_.context(), direction, std::move(items), play));
+  return count;
 }
 
 }  // namespace daved

@@ -15,6 +15,8 @@
 #include "output/shared_output.h"
 #include "quickplay/live_controls.h"
 #include "quickplay/quick_play_loops.h"
+#include "quickplay/text_loops.h"
+#include "quickplay/text_scroll.h"
 #include "segments/effect_list_snapshot.h"
 #include "segments/effects.h"
 
@@ -52,8 +54,14 @@ class QuickPlayEngine {
   // `image` the animation already read (the browser's preview), else the file is read.
   QuickPlayStart PlayIlda(const std::filesystem::path& file, const TILDAimage* image = nullptr);
   QuickPlayStart PlaySegment(const std::filesystem::path& file);
-  // The text window's play on the same timers: play mode 4 and the loop it gives.
-  void PlayText(uint8_t player_type, std::unique_ptr<PlayerLoop> loop);
+  // The text window's scrolling text on the same timers, as play owner 4: stops what plays,
+  // builds the text from `input` (here, on the calling thread) and plays it by player type 6,
+  // or 8 for the vertical text. The number of text items built.
+  std::size_t PlayText(TextScrollDirection direction, const TextBuildInput& input);
+  // Written by the text window's track bars; read by the text players while they play.
+  TextScrollParameters& text_parameters() { return text_parameters_; }
+  // Each scroll offset's laid-out set, for the preview of a text play.
+  const TextLayoutMailbox& text_layouts() const { return text_layouts_; }
   void Stop();
 
   int32_t play_mode() const { return play_mode_; }
@@ -83,6 +91,8 @@ class QuickPlayEngine {
   Drawing drawing_;
   FrameList ilda_;
   std::size_t segment_rows_ = 0;
+  TextScrollParameters text_parameters_;
+  TextLayoutMailbox text_layouts_;
   uint64_t started_ = 0;
   // The number of the last play here that ended; written by its player thread.
   std::shared_ptr<std::atomic<uint64_t>> ended_ = std::make_shared<std::atomic<uint64_t>>(0);

@@ -173,6 +173,24 @@ void AddTextFrame(const Drawing& laid_out, const PassSettings& pass,
   }
 }
 
+Drawing TextPreviewPoints(const Drawing& laid_out, TransformSettings transform,
+                          const TextFrameOptions& options) {
+  transform.horizontal_offset = -transform.horizontal_offset;
+  transform.vertical_offset = -transform.vertical_offset;
+  Drawing shown(laid_out.size());
+  int64_t running = options.colour_offset;
+  for (std::size_t i = 0; i < laid_out.size(); ++i) {
+    shown[i].reserve(laid_out[i].size());
+    for (const Point& p : laid_out[i]) {
+      const ControllerPoint at = TransformPoint(transform, p.x, p.y);
+      const uint8_t colour =
+          resolveColour(options.colour_mode, p.colour, options.colour_offset, running++);
+      shown[i].push_back({at.x, at.y, p.kind, colour, kStateNormal, p.blank});
+    }
+  }
+  return shown;
+}
+
 void TextLayoutMailbox::Post(const Drawing& laid_out) {
   auto posted = std::make_shared<const Drawing>(laid_out);
   {

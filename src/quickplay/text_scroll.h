@@ -109,6 +109,12 @@ struct TextFrameOptions {
 void AddTextFrame(const Drawing& laid_out, const PassSettings& pass,
                   const TextFrameOptions& options, PacketBuilder& packet);
 
+// The laid-out set as the text preview shows it: X = x, Y = y through the output transform
+// with the offsets added (the screen sees the controller picture turned), every point, each in
+// the colour index the frame gives it.
+Drawing TextPreviewPoints(const Drawing& laid_out, TransformSettings transform,
+                          const TextFrameOptions& options);
+
 // The laid-out set of the latest offset, from the player to the preview timer. A posted set is
 // never changed again, so the reader keeps it without copying.
 class TextLayoutMailbox {

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "output/devices/simulated_controller_bus.h"
+#include "quickplay/quick_play_engine.h"
 #include "quickplay/text_loops.h"
 #include "quickplay/text_scroll.h"
 #include "segments/effects.h"
@@ -396,6 +400,46 @@ TEST_F(TextLoopTest, HorizontalTextSendsNoColourSettings) {
   TakeWrites();
   settings.brightness = 50;
   EXPECT_EQ(TickedPass(loop).size(), 1u);
+}
+
+
+// ---- The preview and the engine ----
+
+TEST(TextPreviewTest, DrawsEveryPointWithTheOffsetsAddedInTheFramesColours) {
+  TransformSettings transform;
+  transform.horizontal_offset = 10;
+  transform.vertical_offset = -20;
+  const Drawing shown = TextPreviewPoints({{P(50, 60, 1)}, {P(100, 250)}}, transform,
+                                          {kColourModeRnd3, 0, false});
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0][0].x, 60);
+  EXPECT_EQ(shown[0][0].y, 40);
+  EXPECT_EQ(shown[1][0].y, 230);
+  EXPECT_EQ(shown[1][0].colour, resolveColour(kColourModeRnd3, kTextColour, 0, 1));
+}
+
+TEST(TextPlayEngineTest, PlaysAsOwnerFourInPlayModeFourUntilTheTextEnds) {
+  SharedOutput output{std::make_unique<SimulatedControllerBus>(
+      SimulationOptions{.controllers = 1, .paced = false, .keep_writes = true})};
+  output.targets.SetCurrentController("ezusb-0");
+  int music_stops = 0;
+  QuickPlayEngine engine{output, [&] { ++music_stops; }};
+  engine.text_parameters().dwell = 0;  // nothing to wait for: the text runs through at once
+  TextBuildInput input = FakeInput({"ab"}, 4, true);
+  EXPECT_EQ(engine.PlayText(TextScrollDirection::kHorizontal, input), 2u);
+  EXPECT_EQ(engine.play_mode(), kQuickPlayModeText);
+  EXPECT_EQ(output.settings.play_owner, kPlayOwnerText);
+  EXPECT_EQ(music_stops, 1);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (engine.OwnPlayRunning() && std::chrono::steady_clock::now() < limit) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_FALSE(engine.OwnPlayRunning());  // ended by itself
+  output.players().StopAndWait();
+  EXPECT_EQ(engine.text_layouts().version(), 1u + 2 * 13);  // cleared, then one per offset
+  auto* bus = static_cast<SimulatedControllerBus*>(&output.bus());
+  ASSERT_FALSE(bus->Writes().empty());
+  EXPECT_EQ(bus->Writes().front().bytes, Bytes({100, 100}));  // the settings packet only
 }
 
 }  // namespace

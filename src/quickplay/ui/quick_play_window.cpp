@@ -667,8 +667,9 @@ void TForm4::Timer2Timer() {
   Timer2->stop();
   const int32_t mode = engine_.play_mode();
   Timer2->setInterval(mode == kQuickPlayModeDrawing ? 5
-                      : mode == kQuickPlayModeIlda  ? std::max(1, Timer1->interval() / 2)
-                                                    : 1);
+                      : mode == kQuickPlayModeIlda || mode == kQuickPlayModeText
+                          ? std::max(1, Timer1->interval() / 2)
+                          : 1);
   // The timers follow the play started on them: when it ended, or another window's play
   // replaced it, they stop and feed nobody.
   if (!engine_.OwnPlayRunning()) {
@@ -677,6 +678,7 @@ void TForm4::Timer2Timer() {
     ShowStatus(mode == kQuickPlayModeDrawing ? "Fine disegno"
                : mode == kQuickPlayModeIlda  ? "Fine immagine ILDA"
                : mode == kQuickPlayModeSegment ? "Fine segmento....."
+               : mode == kQuickPlayModeText    ? "Fine Testo"
                                                : Label18->text());
     return;
   }
@@ -720,9 +722,51 @@ void TForm4::Timer2Timer() {
           *frame, TakeColourScale(settings), engine_.controls().dot_mode.load(kRelaxed))));
       ShowPointCount(frame->point_count, playName_);
     }
+  } else if (mode == kQuickPlayModeText) {
+    DrawTextPreview();
   }
-  // Play mode 4 (the text window's scrolling text) draws its own preview on these timers.
   Timer2->start();
+}
+
+std::size_t TForm4::PlayText(TextScrollDirection direction, const TextBuildInput& input) {
+  ShowStatus("Inizio Testo");
+  const std::size_t count = engine_.PlayText(direction, input);
+  playName_.clear();
+  textSeen_ = engine_.text_layouts().version();
+  textLayout_.reset();
+  lastPicture_.invalidate();
+  StartTimers();
+  return count;
+}
+
+void TForm4::DrawTextPreview() {
+  const TextLayoutMailbox& layouts = engine_.text_layouts();
+  if (const uint64_t version = layouts.version(); version != textSeen_) {
+    textSeen_ = version;
+    textLayout_ = layouts.Latest();
+  }
+  const auto total = textLayout_ ? qint64(CountPoints(*textLayout_)) : 0;
+  ShowPointCount(std::size_t(total), QString());
+  const bool due = !lastPicture_.isValid() || lastPicture_.elapsed() >= kPictureSpacingMs;
+  if (!due || !services_.output.flags.preview_refresh.exchange(false, kRelaxed)) return;
+  lastPicture_.start();
+  const OutputSettings& settings = services_.output.settings;
+  LivePreviewOptions options;
+  options.colour_mode = settings.quick_play_colour_mode.load(kRelaxed);
+  options.dots = engine_.controls().dot_mode.load(kRelaxed);
+  options.transform = TakeTransformSettings(settings, services_.output.flags);
+  options.colour = TakeColourScale(settings);
+  // The text players never step the live state: the colour offset stays 0.
+  const TextFrameOptions colours{options.colour_mode, 0, options.dots};
+  const QImage picture = RenderLivePreview(
+      textLayout_ ? TextPreviewPoints(*textLayout_, options.transform, colours) : Drawing{},
+      options);
+  // The output settings and play windows show the same picture, with no file name.
+  PreviewFrame frame;
+  frame.point_count = std::size_t(total);
+  frame.picture = picture;
+  services_.output.preview.Post(std::move(frame));
+  emit textPreviewDrawn(picture, total);
 }
 
 // ---- Controls ----

@@ -46,6 +46,15 @@ class TForm4 : public QMainWindow {
   QuickPlayEngine& engine() { return engine_; }
   DrawingLibrary& drawings() { return library_; }
 
+  // The text window's scrolling text on this window's timers (play mode 4): "Inizio Testo",
+  // the text built from `input` and played, the timers started at 100 ms. The number of text
+  // items built.
+  std::size_t PlayText(TextScrollDirection direction, const TextBuildInput& input);
+
+ signals:
+  // Each preview picture of a text play and the points of its laid-out set, for the text window.
+  void textPreviewDrawn(const QImage& picture, qint64 points);
+
  public slots:
   // "Playing": plays the selected item in the selected play mode.
   void ToolButton1Click();
@@ -101,6 +110,8 @@ class TForm4 : public QMainWindow {
   void ShowStatus(const QString& text);
   void StartTimers();
   void ShowPointCount(std::size_t count, const QString& name);
+  // Timer2 in play mode 4: the labels, and the picture of the latest laid-out set.
+  void DrawTextPreview();
 
   WindowServices& services_;
   QuickPlayEngine engine_;
@@ -166,6 +177,8 @@ class TForm4 : public QMainWindow {
   uint64_t liveSeen_ = 0;
   QElapsedTimer lastPicture_;
   PreviewReader segmentReader_;
+  uint64_t textSeen_ = 0;
+  std::shared_ptr<const Drawing> textLayout_;  // the text play's latest laid-out set
   QString playName_;
 };
 
