@@ -77,7 +77,10 @@ void QuickPlay2Loop::Publish(const Drawing& frame) {
   if (!options_.preview && !options_.own_preview) return;
   const int32_t mode = context_.settings.quick_play2_colour_mode.load(kRelaxed);
   const int32_t offset = options_.controls->colour_offset.load(kRelaxed);
-  PreviewFrame shown{frame, 0, options_.name, int32_t(frame_index()), true};
+  PreviewFrame shown;
+  shown.drawing = frame;
+  shown.file_name = options_.name;
+  shown.row = int32_t(frame_index());
   int64_t running_colour = offset;
   for (Object& object : shown.drawing) {
     for (Point& p : object) {
@@ -85,12 +88,8 @@ void QuickPlay2Loop::Publish(const Drawing& frame) {
     }
     shown.point_count += object.size();
   }
-  if (options_.preview && options_.own_preview) options_.preview->Post(shown);
-  if (options_.own_preview) {
-    options_.own_preview->Post(std::move(shown));
-  } else {
-    options_.preview->Post(std::move(shown));
-  }
+  if (options_.preview) options_.preview->Post(shown);
+  if (options_.own_preview) options_.own_preview->Post(std::move(shown));
 }
 
 // ---- The console's plays ----
