@@ -51,6 +51,7 @@ class ScriptedDialogs : public Dialogs {
   std::vector<QString> questions;  // every question text, in order
   std::deque<Answer> answers;      // answers to the next questions; No when empty
   std::deque<std::optional<QString>> inputs;  // answers to input boxes and file dialogs
+  std::deque<std::optional<QFont>> fonts;      // answers to font dialogs; cancelled when empty
 
   void Message(QWidget*, const QString& text) override { messages.push_back(text); }
   Answer Question(QWidget*, const QString& text, bool) override {
@@ -68,6 +69,12 @@ class ScriptedDialogs : public Dialogs {
   }
   std::optional<QString> SaveFile(QWidget*, const QString&, const QString&, const QString&) override {
     return Next();
+  }
+  std::optional<QFont> ChooseFont(QWidget*, const QFont&) override {
+    if (fonts.empty()) return std::nullopt;
+    const std::optional<QFont> font = fonts.front();
+    fonts.pop_front();
+    return font;
   }
 
  private:

@@ -2,6 +2,7 @@
 // Every message box, question, input box and file dialog of the windows goes through this
 // interface, so tests can answer them without a person.
 
+#include <QFont>
 #include <QString>
 #include <optional>
 
@@ -28,6 +29,8 @@ class Dialogs {
                                           const QString& filter) = 0;
   virtual std::optional<QString> SaveFile(QWidget* parent, const QString& folder,
                                           const QString& filter, const QString& suffix) = 0;
+  // The font dialog, starting at `initial`; nothing when cancelled.
+  virtual std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) = 0;
 };
 
 // The real dialogs, modal on `parent`.
@@ -41,6 +44,7 @@ class QtDialogs : public Dialogs {
                                   const QString& filter) override;
   std::optional<QString> SaveFile(QWidget* parent, const QString& folder, const QString& filter,
                                   const QString& suffix) override;
+  std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) override;
 };
 
 }  // namespace daved

@@ -28,6 +28,7 @@
 #include "editor/editor_messages.h"
 #include "editor/frame_pages.h"
 #include "editor/play_list.h"
+#include "editor/plotter_import.h"
 #include "editor/ui/colour_controls.h"
 #include "editor/ui/frame_pages_panel.h"
 #include "editor/ui/selection_controls.h"
@@ -327,8 +328,11 @@ void TForm1::BuildMenus() {
   importButton->setEnabled(false);
   connect(importItem, &QAction::enabledChanged, importButton, &QPushButton::setEnabled);
   connect(importButton, &QPushButton::clicked, importItem, &QAction::trigger);
-  // Their dialogs and tools are not part of the program yet.
-  NamedItem(file, "Scrivitesto1", "Scrivi testo(&T)")->setEnabled(false);
+  // Shows the text window once SetWindows finds it.
+  windowItems_.emplace_back(NamedItem(file, "Scrivitesto1", "Scrivi testo(&T)"), "TForm6");
+  windowItems_.back().first->setEnabled(false);
+  connect(windowItems_.back().first, &QAction::triggered, this,
+          [this] { ShowMessage("(T) Testo: Importa testo..."); });
   connect(NamedItem(file, "Sfondoimmagine1", "Sfondo immagine(&B)"), &QAction::triggered,
           colours_, &ColourControls::ImportPicture);
   file->addSeparator();
@@ -404,6 +408,7 @@ void TForm1::SetWindows(const std::vector<QWidget*>& windows) {
   ToolButton2->setEnabled(settingsWindow_ != nullptr);
   settingsItem_->setEnabled(settingsWindow_ != nullptr);
   launcher_ = find("TForm15");
+  textWindow_ = find("TForm6");
   rescanItem_->setEnabled(launcher_ != nullptr);
   exitItem_->setEnabled(launcher_ != nullptr);
 }
@@ -418,6 +423,11 @@ void TForm1::Redraw() {
 }
 
 void TForm1::ShowPlayOver() { ShowMessage(kPlayOverMessage); }
+
+void TForm1::TakeText(Drawing objects) {
+  AppendImportedObjects(document_, std::move(objects));
+  ChooseTool(Tool::SelectObject, "Select object");
+}
 
 void TForm1::ShowMessage(const QString& text) { Label1->setText(text); }
 
@@ -563,6 +573,11 @@ bool TForm1::HandleKey(QKeyEvent* event) {
   }
   if (letter == 'E') {
     selection_->DeleteByKey();
+    return true;
+  }
+  if (letter == 'T' && textWindow_ != nullptr) {
+    ShowWindow(textWindow_);
+    ShowMessage("(T) Testo...");
     return true;
   }
   if (const std::optional<Tool> tool = ToolForKey(letter)) {

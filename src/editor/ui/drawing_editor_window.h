@@ -73,6 +73,9 @@ class TForm1 : public QMainWindow {
   void Redraw();
   // The drawing player has ended.
   void ShowPlayOver();
+  // The text window's OK: the objects (canvas coordinates, selected) replace the selection in
+  // one undo step; select object becomes the tool.
+  void TakeText(Drawing objects);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -145,6 +148,7 @@ class TForm1 : public QMainWindow {
   bool configRead_ = false;
   int plays_ = 0;  // counts the plays started here; read and written on the main thread only
   QWidget* launcher_ = nullptr;
+  QWidget* textWindow_ = nullptr;  // TForm6, shown by "Scrivi testo" and the T key
   QWidget* settingsWindow_ = nullptr;  // TForm13
   ColourControls* colours_ = nullptr;  // the palette grid and the colour tools
   SelectionControls* selection_ = nullptr;  // selecting and transforming the selection
