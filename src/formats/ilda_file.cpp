@@ -6,11 +6,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
+#include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -45,47 +49,121 @@ std::string NameAt(const uint8_t* at) {
 
 uint8_t BlankOf(uint8_t status) { return (status & kBlankBit) ? 1 : 0; }
 
-// True-colour points take the nearest table entry. Neighbouring points mostly share a colour,
-// so the last answer is kept; other colours are looked up among those met before, so the
-// table is searched once per distinct colour, not once per change of colour.
-class NearestColour {
+// The nearest table entry (least squared distance, lowest index on a tie, as
+// NearestPaletteIndex gives it) found among a few candidates instead of all 256. The colour cube
+// is cut into 8 x 8 x 8 cells of 32 levels. No colour of a cell is farther from its nearest
+// entry than `bound`, the least over the entries of their farthest distance to the cell, so an
+// entry nearer to the cell than `bound` at its nearest is all a colour of the cell needs to
+// look at. Each cell keeps those entries in table order, which keeps the tie rule.
+class CellSearch {
  public:
-  // `status` points at a record's status byte, which blue, green and red follow.
-  uint8_t operator()(const uint8_t* status) {
-    // One load for all four bytes; the status byte falls out at the shift: 0xRRGGBB.
-    uint32_t bytes;
-    std::memcpy(&bytes, status, 4);
-    const uint32_t key = kFilled | le32toh(bytes) >> 8;
-    if (key != last_.key) last_ = Lookup(key);
-    return last_.index;
+  static const CellSearch& Get() {
+    static const CellSearch search;  // built once, safely even by threads reading at once
+    return search;
+  }
+
+  uint8_t Nearest(uint32_t rgb) const {
+    const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
+    const std::size_t cell = CellOf(r, g, b);
+    uint8_t best = 0;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (uint32_t k = first_[cell]; k < first_[cell + 1]; ++k) {
+      const Candidate& c = candidates_[k];
+      const int dr = c.r - r, dg = c.g - g, db = c.b - b;
+      const int distance = dr * dr + dg * dg + db * db;
+      if (distance < bestDistance) {
+        bestDistance = distance;
+        best = c.index;
+      }
+    }
+    return best;
   }
 
  private:
-  struct Slot {
-    uint32_t key = 0;  // kFilled and the colour as 0xRRGGBB; 0 for an empty slot
-    uint8_t index = 0;
+  struct Candidate {
+    uint8_t index, r, g, b;
   };
-  static constexpr uint32_t kFilled = 1u << 24;
-  static constexpr std::size_t kFirstSlots = 1024;
-  // A file of more distinct colours than this starts the memory over instead of growing it.
-  static constexpr std::size_t kMostColours = std::size_t(1) << 16;
+  static constexpr int kCellBits = 5;  // 32 levels a cell
+  static constexpr int kCells = 1 << 3 * (8 - kCellBits);
 
-  // Open addressing with linear probing, at most half full. Kept out of line so that the
-  // per-point path stays small enough to be inlined into the record loop.
-  [[gnu::noinline]] Slot Lookup(uint32_t key) {
+  static std::size_t CellOf(int r, int g, int b) {
+    constexpr int kSide = 8 - kCellBits;
+    return std::size_t((r >> kCellBits) << 2 * kSide | (g >> kCellBits) << kSide | b >> kCellBits);
+  }
+
+  CellSearch() {
+    const auto& table = ColourTable();
+    constexpr int kSpan = (1 << kCellBits) - 1;
+    // How far an entry's channel value is from the nearest and the farthest level of the
+    // cell's range lo..lo + kSpan on that channel.
+    const auto nearest = [](int v, int lo) {
+      return v < lo ? lo - v : v > lo + kSpan ? v - lo - kSpan : 0;
+    };
+    const auto farthest = [](int v, int lo) {
+      return std::max(std::abs(v - lo), std::abs(v - lo - kSpan));
+    };
+    const auto square = [](int d) { return d * d; };
+    for (int r = 0; r < 256; r += kSpan + 1) {
+      for (int g = 0; g < 256; g += kSpan + 1) {
+        for (int b = 0; b < 256; b += kSpan + 1) {
+          int bound = std::numeric_limits<int>::max();
+          for (const Rgb& e : table) {
+            bound = std::min(bound, square(farthest(e.r, r)) + square(farthest(e.g, g)) +
+                                        square(farthest(e.b, b)));
+          }
+          const std::size_t cell = CellOf(r, g, b);
+          first_[cell] = uint32_t(candidates_.size());
+          for (std::size_t i = 0; i < table.size(); ++i) {
+            const Rgb& e = table[i];
+            const int least =
+                square(nearest(e.r, r)) + square(nearest(e.g, g)) + square(nearest(e.b, b));
+            if (least <= bound) {
+              candidates_.push_back({uint8_t(i), e.r, e.g, e.b});
+            }
+          }
+        }
+      }
+    }
+    first_[kCells] = uint32_t(candidates_.size());
+  }
+
+  std::array<uint32_t, kCells + 1> first_{};  // the cell's candidates start here
+  std::vector<Candidate> candidates_;
+};
+
+// True-colour points take the nearest table entry. Neighbouring points mostly share a colour,
+// so the reading loop keeps its last answer (see TrueColour); other colours are looked up here
+// among those met before, so the table is searched once per distinct colour of the file, not
+// once per change of colour.
+class NearestColour {
+ public:
+  // `key` is kFilled and the colour as 0xRRGGBB. Kept out of line so that the record loops stay
+  // small.
+  [[gnu::noinline]] uint8_t Lookup(uint32_t key) {
     if (2 * used_ >= slots_.size()) Grow();
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = Hash(key) & mask;
     while (slots_[i].key != key && slots_[i].key != 0) i = (i + 1) & mask;
     if (slots_[i].key == 0) {
-      const Rgb colour{uint8_t(key >> 16), uint8_t(key >> 8), uint8_t(key)};
-      slots_[i] = {key, NearestPaletteIndex(colour)};
+      slots_[i] = {key, CellSearch::Get().Nearest(key)};
       ++used_;
     }
-    return slots_[i];
+    return slots_[i].index;
   }
 
-  // Fibonacci hashing: the high bits of the product, as many as the table needs.
+  static constexpr uint32_t kFilled = 1u << 24;
+
+ private:
+  struct Slot {
+    uint32_t key = 0;  // 0 for an empty slot
+    uint8_t index = 0;
+  };
+  static constexpr std::size_t kFirstSlots = 1024;
+  // A file of more distinct colours than this starts the memory over instead of growing it.
+  static constexpr std::size_t kMostColours = std::size_t(1) << 16;
+
+  // Open addressing with linear probing, at most half full, and Fibonacci hashing: the high
+  // bits of the product, as many as the table needs.
   std::size_t Hash(uint32_t key) const { return std::size_t(key * 2654435761u >> shift_); }
 
   void Grow() {
@@ -106,10 +184,34 @@ class NearestColour {
     }
   }
 
-  Slot last_{kFilled, NearestPaletteIndex(Rgb{})};  // black
   std::vector<Slot> slots_;  // made at the first lookup
   std::size_t used_ = 0;
   int shift_ = 32;
+};
+
+// The colour of true-colour records as the loop over a frame's records goes: the last answer
+// stays beside the loop, in registers, and only a change of colour asks the memory.
+class TrueColour {
+ public:
+  explicit TrueColour(NearestColour& memory) : memory_(&memory) {}
+
+  // `status` points at a record's status byte, which blue, green and red follow.
+  uint8_t operator()(const uint8_t* status) {
+    // One load for all four bytes; the status byte falls out at the shift: 0xRRGGBB.
+    uint32_t bytes;
+    std::memcpy(&bytes, status, 4);
+    const uint32_t key = NearestColour::kFilled | le32toh(bytes) >> 8;
+    if (key != key_) [[unlikely]] {
+      key_ = key;
+      index_ = memory_->Lookup(key);
+    }
+    return index_;
+  }
+
+ private:
+  NearestColour* memory_;
+  uint32_t key_ = 0;  // no colour yet
+  uint8_t index_ = 0;
 };
 
 // Record layouts of the frame formats: X, Y, [Z,] status, then a colour index (0, 1) or
@@ -128,23 +230,23 @@ struct Format1 {
 };
 struct Format4 {
   static constexpr std::size_t kSize = 10;
-  NearestColour& nearest;
-  Point operator()(const uint8_t* r) const {
-    const uint8_t colour = nearest(r + 6);
-    return {HighByte(r), HighByte(r + 2), HighByte(r + 4), colour, kStateNormal, BlankOf(r[6])};
+  TrueColour colour;
+  Point operator()(const uint8_t* r) {
+    const uint8_t index = colour(r + 6);
+    return {HighByte(r), HighByte(r + 2), HighByte(r + 4), index, kStateNormal, BlankOf(r[6])};
   }
 };
 struct Format5 {
   static constexpr std::size_t kSize = 8;
-  NearestColour& nearest;
-  Point operator()(const uint8_t* r) const {
-    const uint8_t colour = nearest(r + 4);
-    return {HighByte(r), HighByte(r + 2), 0, colour, kStateNormal, BlankOf(r[4])};
+  TrueColour colour;
+  Point operator()(const uint8_t* r) {
+    return {HighByte(r), HighByte(r + 2), 0, colour(r + 4), kStateNormal, BlankOf(r[4])};
   }
 };
 
 // Walks records as points, so a frame's list is built in one pass: no zeroing first and no
-// capacity check per point.
+// capacity check per point. The iterator carries its own decoder, whose state (the last colour)
+// the compiler can then keep in registers.
 template <typename Decode>
 class RecordIterator {
  public:
@@ -155,8 +257,8 @@ class RecordIterator {
   using reference = Point;
 
   RecordIterator() = default;
-  RecordIterator(const uint8_t* at, const Decode* decode) : at_(at), decode_(decode) {}
-  Point operator*() const { return (*decode_)(at_); }
+  RecordIterator(const uint8_t* at, const Decode& decode) : at_(at), decode_(decode) {}
+  Point operator*() const { return decode_(at_); }
   RecordIterator& operator++() {
     at_ += Decode::kSize;
     return *this;
@@ -170,14 +272,14 @@ class RecordIterator {
 
  private:
   const uint8_t* at_ = nullptr;
-  const Decode* decode_ = nullptr;
+  mutable Decode decode_;
 };
 
 template <typename Decode>
 void ReadPoints(const uint8_t* records, std::size_t count, const Decode& decode,
                 std::vector<Point>& points) {
-  points.assign(RecordIterator<Decode>(records, &decode),
-                RecordIterator<Decode>(records + count * Decode::kSize, &decode));
+  points.assign(RecordIterator<Decode>(records, decode),
+                RecordIterator<Decode>(records + count * Decode::kSize, decode));
 }
 
 // Where the sections come from: bytes already in memory, or a file read in large blocks into
@@ -282,8 +384,8 @@ class SectionReader {
     switch (format) {
       case 0: ReadPoints(records, whole, Format0{}, frame.points); break;
       case 1: ReadPoints(records, whole, Format1{}, frame.points); break;
-      case 4: ReadPoints(records, whole, Format4{nearest_}, frame.points); break;
-      case 5: ReadPoints(records, whole, Format5{nearest_}, frame.points); break;
+      case 4: ReadPoints(records, whole, Format4{TrueColour(nearest_)}, frame.points); break;
+      case 5: ReadPoints(records, whole, Format5{TrueColour(nearest_)}, frame.points); break;
     }
   }
 

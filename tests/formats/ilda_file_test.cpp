@@ -346,6 +346,35 @@ TEST(IldaReader, TrueColourStaysTheNearestEntryForEveryColourSeenAgainOrNot) {
   EXPECT_EQ(i, order.size());
 }
 
+TEST(IldaReader, TrueColourIsTheNearestEntryOnAndBesideEveryThirtySecondLevel) {
+  // The reader narrows its search by ranges of 32 levels a channel: colours on their edges and
+  // one level inside or outside them take the same entry as a search of the whole table.
+  std::vector<uint8_t> levels;
+  for (int edge = 0; edge <= 256; edge += 32) {
+    for (const int level : {edge - 1, edge, edge + 1}) {
+      if (level >= 0 && level <= 255) levels.push_back(uint8_t(level));
+    }
+  }
+  std::vector<Rgb> colours;
+  for (const uint8_t r : levels) {
+    for (const uint8_t g : levels) {
+      for (const uint8_t b : levels) colours.push_back({r, g, b});
+    }
+  }
+  IldaBytes bytes;
+  bytes.Header(5, uint16_t(colours.size()));
+  for (const Rgb& c : colours) bytes.Point5(0, 0, 0, c.r, c.g, c.b);
+  TILDAimage image;
+  ASSERT_TRUE(ParseIlda(bytes.span(), image).ok());
+  ASSERT_EQ(image.frames.size(), 1u);
+  ASSERT_EQ(image.frames[0].points.size(), colours.size());
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const Rgb& c = colours[i];
+    ASSERT_EQ(image.frames[0].points[i].colour, NearestPaletteIndex(c))
+        << int(c.r) << "," << int(c.g) << "," << int(c.b);
+  }
+}
+
 struct BadInput {
   const char* what;
   IldaBytes bytes;
