@@ -8,6 +8,7 @@
 
 #include "app/commands.h"
 #include "app/file_kind.h"
+#include "app/play_show.h"
 #include "app/program_folder.h"
 #include "formats/drawing_file.h"
 #include "formats/effect_file.h"
@@ -50,6 +51,9 @@ struct PlayRequest {
   bool invert_x = false;
   bool invert_y = false;
   std::vector<std::string> dacs;  // etherdream:HOST[:PORT], idn:HOST[:PORT], helios:N
+  std::optional<int32_t> hold;    // frame list plays and shows: ticks each frame is held
+  std::vector<int> tracks;        // a show's three controllers
+  bool no_music = false;          // a show: the command plays no music anyway
 };
 
 // The segment editor's timers as the loops see them: Timer1 sets the frame tick after a first
@@ -258,7 +262,8 @@ int Play(const PlayRequest& request, CommandStreams io) {
   if (request.colour_mode) {
     (quick ? settings.quick_play_colour_mode : settings.segment_colour_mode) = *request.colour_mode;
   }
-  if (kind != FileKind::Drawing && kind != FileKind::Segment && kind != FileKind::Ilda) {
+  if (kind != FileKind::Drawing && kind != FileKind::Segment && kind != FileKind::Ilda &&
+      kind != FileKind::Show) {
     return fail("only drawings (.ddr), segments (.sec) and ILDA files (.ild) can be played so far");
   }
   if (request.quick && !request.effect.empty()) {
@@ -317,6 +322,19 @@ int Play(const PlayRequest& request, CommandStreams io) {
   flags.invert_x = request.invert_x;
   flags.invert_y = request.invert_y;
   const OutputContext out{settings, flags, targets, *bus};
+  if (kind == FileKind::Show) {
+    interrupted = false;
+    const auto old_int = std::signal(SIGINT, OnInterrupt);
+    const auto old_term = std::signal(SIGTERM, OnInterrupt);
+    const int status = PlayShowFile(
+        {path, folder, request.tracks, request.hold.value_or(2),
+         request.colour_mode.value_or(kColourModeAuto), request.loop, request.tick_every,
+         request.passes, request.seconds},
+        *bus, found, settings, flags, interrupted, io);
+    std::signal(SIGINT, old_int);
+    std::signal(SIGTERM, old_term);
+    return status;
+  }
   EffectWorld world;
   for (std::size_t c = 0; c < request.live.size(); ++c) {
     world.controls.Set(LiveControl(c), request.live[c]);
@@ -396,6 +414,16 @@ CommandRunner AddPlayCommand(CLI::App& app, CommandStreams io) {
                       "A frame tick before every Nth pass instead of the clock; pacing off")
       ->check(CLI::PositiveNumber);
   command->add_option("--home", request->home, "Program folder holding Daved.ini");
+  command->add_option("--hold", request->hold,
+                      "A frame list play or show: show ticks each frame is held (default 2)");
+  command->add_option("--tracks", request->tracks,
+                      "A show: the controller numbers of tracks 1, 2 and 3 as A,B,C (default "
+                      "Daved.ini lines 45, 47 and 49)")
+      ->delimiter(',')
+      ->expected(3)
+      ->check(CLI::Range(0, 128));
+  command->add_flag("--no-music", request->no_music,
+                    "A show: play without its music (the command line never plays music)");
   command->add_option("--dac", request->dacs,
                       "Play on this laser DAC, without discovery: etherdream:HOST[:PORT], "
                       "idn:HOST[:PORT] or helios:N (repeatable)")

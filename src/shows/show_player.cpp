@@ -43,9 +43,9 @@ ShowPlayer::ShowPlayer(OutputSettings& settings, OutputFlags& flags, ControllerB
 
 ShowPlayer::~ShowPlayer() = default;
 
-std::array<std::unique_ptr<PlayerLoop>, kShowTracks> ShowPlayer::Begin() {
-  std::array<std::unique_ptr<PlayerLoop>, kShowTracks> loops;
-  for (int t = 0; t < kShowTracks; ++t) {
+std::array<std::unique_ptr<PlayerLoop>, kTracksPerShow> ShowPlayer::Begin() {
+  std::array<std::unique_ptr<PlayerLoop>, kTracksPerShow> loops;
+  for (int t = 0; t < kTracksPerShow; ++t) {
     ShowTrackLink& link = links_[t];
     link.ticks.store(0, kRelaxed);
     link.ended_by_itself.store(false, kRelaxed);
@@ -85,16 +85,16 @@ bool ShowPlayer::EndedByItself() const {
 }
 
 void ShowPlayer::SetTrackDevice(int track, int index, const std::vector<std::string>& found) {
-  if (track < 0 || track >= kShowTracks) return;
+  if (track < 0 || track >= kTracksPerShow) return;
   devices_[track] = index;
   const std::string device = "ezusb-" + std::to_string(index);
   const bool present = std::find(found.begin(), found.end(), device) != found.end();
   links_[track].targets.SetCurrentController(present ? device : std::string());
 }
 
-bool ShowPlayer::TakePreview(std::array<Drawing, kShowTracks>& tracks, PreviewBoard* board) {
+bool ShowPlayer::TakePreview(std::array<Drawing, kTracksPerShow>& tracks, PreviewBoard* board) {
   bool fresh = false;
-  for (int t = 0; t < kShowTracks; ++t) {
+  for (int t = 0; t < kTracksPerShow; ++t) {
     if (links_[t].preview.Take(latest_[t])) fresh = true;
     const bool running = links_[t].running.load(std::memory_order_acquire);
     tracks[t] = running ? latest_[t] : Drawing{};

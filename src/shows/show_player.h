@@ -20,13 +20,13 @@
 
 namespace daved {
 
-inline constexpr int kShowTracks = 3;
+inline constexpr int kTracksPerShow = 3;
 
 // A show ready to play: the music text, and each track's lines with their shared content.
 struct LoadedShow {
   std::string file_name;  // shown with the preview
   std::string music;
-  std::array<ShowTrack, kShowTracks> tracks;
+  std::array<ShowTrack, kTracksPerShow> tracks;
 };
 
 // Reads a show and its content (each distinct file once). Problems are reported as
@@ -48,7 +48,7 @@ class ShowPlayer {
   // The loops of a new play of the loaded show: the ticks of an earlier play are dropped and
   // the tracks count as running from now, before any thread starts. The tracks of an earlier
   // play must have ended.
-  std::array<std::unique_ptr<PlayerLoop>, kShowTracks> Begin();
+  std::array<std::unique_ptr<PlayerLoop>, kTracksPerShow> Begin();
   // Ends an earlier play (of any player) and starts the three tracks under `host`.
   void Start(PlayerHost& host);
 
@@ -69,17 +69,17 @@ class ShowPlayer {
   // Takes each running track's newest pass into `tracks` (a track not running is left empty)
   // and posts them together to `board`: the points summed, the show's file name. False when no
   // track posted anything new.
-  bool TakePreview(std::array<Drawing, kShowTracks>& tracks, PreviewBoard* board);
+  bool TakePreview(std::array<Drawing, kTracksPerShow>& tracks, PreviewBoard* board);
 
  private:
   OutputSettings& settings_;
   OutputFlags& flags_;
   ControllerBus& bus_;
   LoadedShow show_;
-  std::array<ShowTrackState, kShowTracks> states_;
-  std::array<ShowTrackLink, kShowTracks> links_;
-  std::array<int, kShowTracks> devices_{0, 0, 0};
-  std::array<Drawing, kShowTracks> latest_;  // the last pass taken of each track
+  std::array<ShowTrackState, kTracksPerShow> states_;
+  std::array<ShowTrackLink, kTracksPerShow> links_;
+  std::array<int, kTracksPerShow> devices_{0, 0, 0};
+  std::array<Drawing, kTracksPerShow> latest_;  // the last pass taken of each track
 };
 
 // A track's picture at a quarter scale: 64 by 64, from the controller points of its last pass.

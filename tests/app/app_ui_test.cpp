@@ -61,17 +61,19 @@ TEST(StartUp, CreatesEveryWindowOnceInOrderTheLauncherFirst) {
     EXPECT_EQ(QString(window->metaObject()->className()), "daved::" + window->objectName());
   }
   EXPECT_EQ(names, (std::vector<QString>{"TForm15", "TForm1", "TForm13", "TForm17", "TForm19",
-                                         "TForm3", "TForm5", "TForm4", "TForm9", "TForm7", "TAboutBox", "TForm20", "TForm21", "TForm22", "TForm23",
+                                         "TForm3", "TForm6", "TForm5", "TForm4", "TForm9", "TForm7", "TAboutBox", "TForm20", "TForm21", "TForm22", "TForm23",
                                          "LaserSimulatorWindow"}));
   // Only the buttons whose window exists can be pressed.
   EXPECT_TRUE(Control<QPushButton>(&start.launcher(), "BitBtn1")->isEnabled());
   EXPECT_TRUE(Control<QPushButton>(&start.launcher(), "BitBtn5")->isEnabled());
-  EXPECT_FALSE(Control<QPushButton>(&start.launcher(), "suiButton2")->isEnabled());
+  EXPECT_TRUE(Control<QPushButton>(&start.launcher(), "suiButton2")->isEnabled());
   QPushButton* select = Control<QPushButton>(&start.launcher(), "BitBtn7");
   ASSERT_TRUE(select->isEnabled());
   start.launcher().show();
   QTest::mouseClick(select, Qt::LeftButton);
   EXPECT_TRUE(start.program->window("TForm19")->isVisible());
+  QTest::mouseClick(Control<QPushButton>(&start.launcher(), "suiButton2"), Qt::LeftButton);
+  EXPECT_TRUE(start.program->window("TForm6")->isVisible());
 
   // The play window's settings button opens the output settings.
   QWidget* play = start.program->window("TForm21");

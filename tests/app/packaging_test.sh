@@ -43,7 +43,8 @@ case $mode in
     info=$(dpkg-deb --info "$deb")
     depends=$(echo "$info" | grep '^ Depends:') || fail "no Depends"
     for dependency in libqt6widgets6 libqt6multimedia6 libusb-1.0-0 libfreetype6 libfontconfig1 \
-        qt6-qpa-plugins gstreamer1.0-plugins-good fonts-dejavu-core udev; do
+        qt6-qpa-plugins gstreamer1.0-plugins-good fonts-dejavu-core fonts-arphic-uming fonts-wqy-zenhei \
+        udev; do
       echo "$depends" | grep -q "$dependency" || fail "Depends lacks $dependency: $depends"
     done
     echo "$info" | grep -q ' postinst ' || fail "no postinst"

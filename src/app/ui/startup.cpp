@@ -29,6 +29,7 @@
 #include "segments/ui/effect_editor_window.h"
 #include "segments/ui/segment_editor_window.h"
 #include "shows/devices/system_music_player.h"
+#include "text/ui/text_window.h"
 
 namespace daved {
 
@@ -94,6 +95,9 @@ void Program::CreateWindows() {
   auto* selectionWindow = new TForm19(services_, selection_);
   windows_.emplace_back(selectionWindow);
   windows_.emplace_back(new TForm3(*editor));
+  // The text window: after the rotation dialog, before the segment editor.
+  auto* textWindow = new TForm6(services_, *editor);
+  windows_.emplace_back(textWindow);
   // The segment editor: after the text window, before the quick play console.
   auto* segmentEditor = new TForm5(services_);
   windows_.emplace_back(segmentEditor);

@@ -1,0 +1,68 @@
+// `daved play FILE.seq`: the three tracks on their controllers, ticks counted in passes.
+
+#include <gtest/gtest.h>
+
+#include "cli_support.h"
+#include "formats/drawing_file.h"
+#include "formats/file_io.h"
+#include "test_support.h"
+
+namespace daved {
+namespace {
+
+using testing::RunDaved;
+using testing::TempFolder;
+
+// The hex of each captured packet, by device.
+std::map<std::string, std::vector<std::string>> CapturedPackets(const std::filesystem::path& file) {
+  std::vector<std::string> lines;
+  EXPECT_TRUE(LoadLines(file, lines).ok());
+  std::map<std::string, std::vector<std::string>> packets;
+  for (const std::string& line : lines) {
+    const std::size_t device = line.find("\"device\":\"") + 10;
+    const std::size_t hex = line.find("\"hex\":\"") + 7;
+    packets[line.substr(device, line.find('"', device) - device)].push_back(
+        line.substr(hex, line.find('"', hex) - hex));
+  }
+  return packets;
+}
+
+TEST(ShowPlayCommand, PlaysEachTrackOnItsControllerAndEndsWithTheShow) {
+  TempFolder home;
+  std::filesystem::create_directories(home / "Frames");
+  const FrameList frames = {{{{10, 20, kLinePoint, 1, 0, 0}}}, {{{30, 40, kLinePoint, 2, 0, 0}}}};
+  ASSERT_TRUE(SaveFrameList(home / "Frames" / "a.ilf", frames).ok());
+  ASSERT_TRUE(WriteFileAtomically(home / "show.seq",
+                                  "[Music]\r\nnessuna.mp3\r\n[Track1]\r\na.ilf|6\r\n[Track2]\r\n|5\r\n"
+                                  "[Track3]\r\na.ilf|6\r\n")
+                  .ok());
+  const auto run = RunDaved({"play", (home / "show.seq").string(), "--home", home.path().string(),
+                             "--simulate", "3", "--capture", (home / "c.jsonl").string(),
+                             "--tick-every", "3", "--tracks", "0,1,2", "--hold", "2"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("of a show of 3 lines on 3 controllers"), std::string::npos) << run.out;
+  auto packets = CapturedPackets(home / "c.jsonl");
+  const std::string park = "0001808000018080";
+  ASSERT_GE(packets["ezusb-0"].size(), 3u);
+  EXPECT_EQ(packets["ezusb-0"][0], "6400") << "output delay 100, frame list speed byte 0";
+  EXPECT_EQ(packets["ezusb-0"][1], "0f000a140f000a14");
+  EXPECT_EQ(packets["ezusb-0"].back(), park);
+  EXPECT_NE(std::find(packets["ezusb-0"].begin(), packets["ezusb-0"].end(), "09001e2809001e28"),
+            packets["ezusb-0"].end())
+      << "the second frame after two ticks";
+  EXPECT_TRUE(packets["ezusb-1"].empty()) << "a pause line sends nothing";
+  ASSERT_GE(packets["ezusb-2"].size(), 3u);
+  EXPECT_EQ(packets["ezusb-2"][1], "0f00f5eb0f00f5eb") << "track 3 mirrored";
+  EXPECT_EQ(packets["ezusb-2"].back(), park);
+}
+
+TEST(ShowPlayCommand, AShowThatCannotBeReadIsBadInput) {
+  TempFolder home;
+  const auto run = RunDaved({"play", (home / "none.seq").string(), "--home",
+                             home.path().string(), "--simulate", "1"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("none.seq"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace daved
