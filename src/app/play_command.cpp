@@ -8,6 +8,7 @@
 
 #include "app/commands.h"
 #include "app/file_kind.h"
+#include "app/play_text.h"
 #include "app/play_show.h"
 #include "app/program_folder.h"
 #include "formats/drawing_file.h"
@@ -42,6 +43,7 @@ struct PlayRequest {
   std::optional<int32_t> colour_mode;
   bool loop = false;
   long tick_every = 0;  // a frame tick before every Nth pass in place of the clock
+  TextPlayOptions text;  // --text: the scrolling text, in place of a file
   // Quick play: drawings and segments by the quick play loops (ILDA files always), with the
   // ten live controls in the console's order, dot mode, pause and inversion.
   bool quick = false;
@@ -251,6 +253,11 @@ int Play(const PlayRequest& request, CommandStreams io) {
   }
   const fs::path path(request.file);
   const FileKind kind = KindOf(path);
+  const bool text = !request.text.lines.empty();
+  if (request.file.empty() != text) {
+    io.err << "daved play: give a FILE or --text LINE..., not both\n";
+    return kExitUsage;
+  }
   if (!request.effect.empty() && kind != FileKind::Drawing) {
     io.err << "daved play: --effect plays an effect on a drawing (.ddr)\n";
     return kExitUsage;
@@ -258,11 +265,11 @@ int Play(const PlayRequest& request, CommandStreams io) {
   const fs::path folder = ProgramFolder(request.home);
   OutputSettings settings;
   if (Status s = LoadSettings(folder, settings); !s.ok()) return fail(s.error);
-  const bool quick = request.quick || kind == FileKind::Ilda;
+  const bool quick = request.quick || kind == FileKind::Ilda || text;
   if (request.colour_mode) {
     (quick ? settings.quick_play_colour_mode : settings.segment_colour_mode) = *request.colour_mode;
   }
-  if (kind != FileKind::Drawing && kind != FileKind::Segment && kind != FileKind::Ilda &&
+  if (!text && kind != FileKind::Drawing && kind != FileKind::Segment && kind != FileKind::Ilda &&
       kind != FileKind::Show) {
     return fail("only drawings (.ddr), segments (.sec) and ILDA files (.ild) can be played so far");
   }
@@ -341,13 +348,16 @@ int Play(const PlayRequest& request, CommandStreams io) {
   }
   world.controls.dot_mode = request.dots;
   Playable play;
-  if (Status s = kind == FileKind::Segment
+  if (Status s = text ? LoadTextPlay(request.text, out, world.controls, world.live, play.loop,
+                                    play.amount)
+                 : kind == FileKind::Segment
                      ? LoadSegmentPlay(request.file, folder, out, world, play, io.err, quick)
                  : kind == FileKind::Ilda ? LoadIldaPlay(request.file, out, world, play, io.err)
                                           : LoadDrawingPlay(request, out, world, play, io.err);
       !s.ok()) {
     return fail(s.error);
   }
+  if (text) play.clock.emplace(kTextFirstTick, kTextFirstTick, kTextTickPeriod);
   PlayerLoop& player = *play.loop;
   const auto before_pass = [&](long pass) {
     if (!play.clock) return;
@@ -390,8 +400,8 @@ CommandRunner AddPlayCommand(CLI::App& app, CommandStreams io) {
       "play",
       "Play a drawing or a segment on the laser controllers (or simulated ones), without windows");
   auto request = std::make_shared<PlayRequest>();
-  command->add_option("FILE", request->file, "A .ddr drawing, a .sec segment or a .ild animation")
-      ->required();
+  command->add_option("FILE", request->file, "A .ddr drawing, a .sec segment or a .ild animation");
+  AddTextPlayOptions(*command, request->text);
   command->add_option("--effect", request->effect,
                       "Play the drawing with this effect (.ect), as the segment editor's Play");
   command->add_option("--colour-mode", request->colour_mode,

@@ -9,6 +9,7 @@
 
 #include "output/devices/simulated_controller_bus.h"
 #include "quickplay/quick_play_engine.h"
+#include "quickplay/text_glyphs.h"
 #include "quickplay/text_loops.h"
 #include "quickplay/text_scroll.h"
 #include "segments/effects.h"
@@ -173,6 +174,24 @@ TEST(TextBuildTest, VerticalTextKeepsTwentyBytesOfWholeCharactersSideBySide) {
   EXPECT_EQ(items[0][10], P((-40 + 12 * 13 * 9) / 12, -3));  // toward zero, not floor
   // A short line: pitch 256 div wf.
   EXPECT_EQ(BuildVerticalText(FakeInput({"xy"}, 4, true))[0], (Object{P(40, 30, 1), P(104, 30, 1)}));
+}
+
+TEST(TextBuildTest, CharactersComeFromTheFontInTheirBoxesAndNarrowLettersMoveRight) {
+  auto font = std::make_shared<InlineGlyphSource>(ReferenceMetrics{0, 11, 10});
+  const GlyphOutline stroke = {{{0, 0}, {{kLineRecord, {{5 * 64, 0}}}}}};
+  for (char32_t c : {U'a', U'i', U'字'}) font->Add(c, stroke);
+  // wf 4: a letter's glyph box is 2·64 wide, an ideograph's 2·32; x 5 of 11 lands halfway.
+  Drawing items = BuildHorizontalText(ScrollTextInput(font, {"ai字 "}, 4, 4, false));
+  ASSERT_EQ(items.size(), 4u);
+  ASSERT_EQ(items[0].size(), 3u);  // start, line end, the closing copy
+  EXPECT_EQ(items[0][0].blank, 1);
+  EXPECT_EQ(items[0][1].colour, kTextColour);
+  EXPECT_EQ(items[0][1].x, 64);
+  EXPECT_EQ(items[1][1].x, 64 + 1000 / 4);  // "i" before the 1/12 scale
+  EXPECT_EQ(items[2][1].x, 32);
+  EXPECT_TRUE(items[3].empty());  // the space
+  items = BuildHorizontalText(ScrollTextInput(font, {"i"}, 4, 4, true));
+  EXPECT_EQ(items[0][1].x, 64 + 64 / 4);
 }
 
 // ---- The loops ----
