@@ -1,5 +1,6 @@
-// ILDA reading and writing on 40 MB files: 5,000 frames of 1,000 points. Times are wall
-// clock: page faults and the disk are part of what a user waits for.
+// ILDA reading and writing on 40 MB files: 5,000 frames of 1,000 points. Writing is timed by
+// the wall clock: the disk is part of what a user waits for. Reading is timed in CPU time, page
+// faults included, so that it compares with the peer reader's CPU time on a shared machine.
 //
 // The reading benchmarks run on two files of the same frames, one in format 0 (colour indices)
 // and one in format 5 (true colour), whose colour changes every 50 points. With
@@ -137,15 +138,20 @@ void BM_LoadIlda(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadIlda)->ArgName("format")->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
 
-// Only the parsing, from bytes already in memory into a new image.
+// Only the parsing, from bytes already in memory into a new image. The heap it takes is
+// measured once, before the timed reads.
 void BM_ParseIlda(benchmark::State& state) {
   const auto bytes = Bytes(int(state.range(0)));
   std::size_t heap = 0;
-  for (auto _ : state) {
+  {
     const std::size_t before = HeapInUse();
     TILDAimage image;
-    if (!Check(state, ParseIlda(bytes, image))) break;
+    if (!Check(state, ParseIlda(bytes, image))) return;
     heap = HeapInUse() - before;
+  }
+  for (auto _ : state) {
+    TILDAimage image;
+    if (!Check(state, ParseIlda(bytes, image))) break;
     benchmark::DoNotOptimize(image.frames.data());
   }
   Count(state, int64_t(bytes.size()));
