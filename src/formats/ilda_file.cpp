@@ -52,9 +52,9 @@ uint8_t BlankOf(uint8_t status) { return (status & kBlankBit) ? 1 : 0; }
 // The nearest table entry (least squared distance, lowest index on a tie, as
 // NearestPaletteIndex gives it) found among a few candidates instead of all 256. The colour cube
 // is cut into 8 x 8 x 8 cells of 32 levels. No colour of a cell is farther from its nearest
-// entry than `bound`, the least over the entries of their farthest distance to the cell, so an
-// entry nearer to the cell than `bound` at its nearest is all a colour of the cell needs to
-// look at. Each cell keeps those entries in table order, which keeps the tie rule.
+// entry than `bound`, the least over the entries of their farthest distance to the cell, so
+// only the entries that come within `bound` of the cell can be nearest to one of its colours.
+// Each cell keeps those entries in table order, which keeps the tie rule.
 class CellSearch {
  public:
   static const CellSearch& Get() {
