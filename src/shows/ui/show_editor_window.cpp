@@ -189,8 +189,10 @@ class ShowTrackModel : public QAbstractTableModel {
   QStringList mimeTypes() const override { return {QString::fromLatin1(kRowMime)}; }
   QMimeData* mimeData(const QModelIndexList& indexes) const override {
     if (indexes.isEmpty()) return nullptr;
+    // The track goes with the row: rows stay in their track.
     auto* mime = new QMimeData;
-    mime->setData(QString::fromLatin1(kRowMime), QByteArray::number(indexes.front().row()));
+    mime->setData(QString::fromLatin1(kRowMime),
+                  QByteArray::number(track_) + ',' + QByteArray::number(indexes.front().row()));
     return mime;
   }
 
@@ -246,8 +248,8 @@ class ShowTrackGrid : public QTableView {
     std::function<void(int)> chosen;  // the row clicked into, or -1 for the focus alone
   };
 
-  ShowTrackGrid(Handlers handlers, QWidget* parent)
-      : QTableView(parent), handlers_(std::move(handlers)) {
+  ShowTrackGrid(int track, Handlers handlers, QWidget* parent)
+      : QTableView(parent), track_(track), handlers_(std::move(handlers)) {
     setAcceptDrops(true);
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragDrop);
@@ -286,7 +288,8 @@ class ShowTrackGrid : public QTableView {
     const QMimeData* mime = event->mimeData();
     if (mime->hasFormat(kRowMime)) {
       const int to = rowAt(int(event->position().y()));
-      handlers_.rowDragged(mime->data(kRowMime).toInt(), to < 0 ? model()->rowCount() - 1 : to);
+      const QList<QByteArray> row = mime->data(kRowMime).split(',');
+      handlers_.rowDragged(row.value(1).toInt(), to < 0 ? model()->rowCount() - 1 : to);
     } else if (mime->hasFormat(kSegmentMime)) {
       handlers_.fileDropped(LineSource::Segment, mime->data(kSegmentMime).toStdString());
     } else {
@@ -297,7 +300,7 @@ class ShowTrackGrid : public QTableView {
  private:
   bool Accepts(QDropEvent* event) const {
     const QMimeData* mime = event->mimeData();
-    if (mime->hasFormat(kRowMime)) return event->source() == this;  // rows stay in their track
+    if (mime->hasFormat(kRowMime)) return mime->data(kRowMime).split(',').value(0).toInt() == track_;
     return mime->hasFormat(kSegmentMime) || mime->hasFormat(kFrameListMime);
   }
   void Offer(QDragMoveEvent* event) {
@@ -309,6 +312,7 @@ class ShowTrackGrid : public QTableView {
     event->accept();
   }
 
+  int track_;
   Handlers handlers_;
 };
 
@@ -511,7 +515,7 @@ QWidget* TForm8::BuildTracks() {
         },
         this);
     grids_[i] = new ShowTrackGrid(
-        {.fileDropped = [this, t](LineSource source,
+        t, {.fileDropped = [this, t](LineSource source,
                                   const std::string& name) { FileDropped(t, source, name); },
          .rowDragged = [this, t](int from, int to) { RowDragged(t, from, to); },
          .chosen = [this, t](int row) { TrackChosen(t, row); }},
