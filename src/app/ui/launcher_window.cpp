@@ -17,6 +17,7 @@
 #include "editor/ui/drawing_editor_window.h"
 #include "output/output_settings.h"
 #include "output/ui/device_selection_window.h"
+#include "quickplay/ui/quick_play2_window.h"
 #include "segments/ui/segment_editor_window.h"
 #include "ui/window_items.h"
 
@@ -130,6 +131,10 @@ void TForm15::SetWindows(const std::vector<QWidget*>& windows) {
   for (QWidget* window : windows) {
     if (auto* editor = qobject_cast<TForm1*>(window)) editor_ = editor;
     if (auto* segments = qobject_cast<TForm5*>(window)) segmentEditor_ = segments;
+    // "Riproduci 2" reads the console's open folder again before showing it.
+    if (auto* quickPlay2 = qobject_cast<TForm29*>(window)) {
+      connect(suiButton3, &QPushButton::clicked, quickPlay2, &TForm29::ReadFolder);
+    }
   }
   for (const auto& [button, name] : opens) ConnectShowWindow(button, FindWindow(windows, name));
 }

@@ -26,6 +26,7 @@
 #include "output/ui/output_settings_window.h"
 #include "output/ui/play_window.h"
 #include "quickplay/ui/quick_play_window.h"
+#include "quickplay/ui/quick_play2_window.h"
 #include "segments/ui/effect_editor_window.h"
 #include "segments/ui/segment_editor_window.h"
 #include "shows/devices/system_music_player.h"
@@ -116,6 +117,9 @@ void Program::CreateWindows() {
   windows_.emplace_back(playWindow);
   windows_.emplace_back(new TForm22(services_));
   windows_.emplace_back(new TForm23(services_));
+  // The keyboard console comes last of the program's windows.
+  auto* quickPlay2 = new TForm29(services_);
+  windows_.emplace_back(quickPlay2);
   if (simulated_ != nullptr) windows_.emplace_back(new LaserSimulatorWindow(*simulated_));
 
   QObject::connect(launcher, &TForm15::controllersRescanned, selectionWindow,
@@ -142,6 +146,7 @@ void Program::CreateWindows() {
   segmentEditor->SetWindows(windows());
   quickPlay->SetWindows(windows());
   converter->SetWindows(windows());
+  quickPlay2->SetWindows(windows());
 }
 
 void Program::JoinFileRoutes(TForm1& editor, TForm5& segments, TForm4& quickPlay) {
