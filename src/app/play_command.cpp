@@ -9,6 +9,7 @@
 #include "app/commands.h"
 #include "app/file_kind.h"
 #include "app/play_text.h"
+#include "app/play_frame_list.h"
 #include "app/play_show.h"
 #include "app/program_folder.h"
 #include "formats/drawing_file.h"
@@ -238,6 +239,19 @@ Status LoadDrawingPlay(const PlayRequest& request, const OutputContext& out, Eff
   return {};
 }
 
+// A frame list by the quick play II player, on its console's timers: Timer1 sets the frame tick
+// after 100 ms and then every 5 ms, Timer2 takes the preview after 50 ms and then every 1 ms.
+Status LoadQuickPlay2Play(const PlayRequest& request, const OutputContext& out, Playable& play) {
+  FrameListPlay list;
+  if (Status s = LoadFrameListPlay(request.file, out, request.hold, list); !s.ok()) {
+    return s;
+  }
+  play.loop = std::move(list.loop);
+  play.amount = Plural(list.frames, "frame");
+  play.clock.emplace(std::chrono::milliseconds(100), std::chrono::milliseconds(50));
+  return {};
+}
+
 int Play(const PlayRequest& request, CommandStreams io) {
   const auto fail = [&](const std::string& message) {
     io.err << "daved play: " << message << "\n";
@@ -269,8 +283,11 @@ int Play(const PlayRequest& request, CommandStreams io) {
   if (request.colour_mode) {
     (quick ? settings.quick_play_colour_mode : settings.segment_colour_mode) = *request.colour_mode;
   }
+  if (request.colour_mode && kind == FileKind::FrameList) {
+    settings.quick_play2_colour_mode = *request.colour_mode;
+  }
   if (!text && kind != FileKind::Drawing && kind != FileKind::Segment && kind != FileKind::Ilda &&
-      kind != FileKind::Show) {
+      kind != FileKind::Show && kind != FileKind::FrameList) {
     return fail("only drawings (.ddr), segments (.sec) and ILDA files (.ild) can be played so far");
   }
   if (request.quick && !request.effect.empty()) {
@@ -353,6 +370,7 @@ int Play(const PlayRequest& request, CommandStreams io) {
                  : kind == FileKind::Segment
                      ? LoadSegmentPlay(request.file, folder, out, world, play, io.err, quick)
                  : kind == FileKind::Ilda ? LoadIldaPlay(request.file, out, world, play, io.err)
+                 : kind == FileKind::FrameList ? LoadQuickPlay2Play(request, out, play)
                                           : LoadDrawingPlay(request, out, world, play, io.err);
       !s.ok()) {
     return fail(s.error);
