@@ -128,6 +128,7 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
   add(AddRenderCommand);
   add(AddPlayCommand);
   add(AddLampCommand);
+  add(AddTextCommand);
   app.require_subcommand(0, 1);
   app.set_version_flag("--version", std::string("daved ") + DavedVersion());
 

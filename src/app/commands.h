@@ -25,5 +25,6 @@ CommandRunner AddConvertCommand(CLI::App& app, CommandStreams io);
 CommandRunner AddRenderCommand(CLI::App& app, CommandStreams io);
 CommandRunner AddPlayCommand(CLI::App& app, CommandStreams io);
 CommandRunner AddLampCommand(CLI::App& app, CommandStreams io);
+CommandRunner AddTextCommand(CLI::App& app, CommandStreams io);
 
 }  // namespace daved

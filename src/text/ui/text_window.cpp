@@ -13,6 +13,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <tuple>
+#include <utility>
 
 #include "editor/ui/drawing_editor_window.h"
 #include "model/palette.h"
@@ -32,13 +34,22 @@ QSlider* TrackBar(const char* name, int least, int most, int initial, QWidget* p
   return bar;
 }
 
-QLabel* Picture(const char* name, QWidget* parent) {
-  auto* picture = NamedLabel(name, QString(), parent);
+// A black 256 × 256 picture with its "N° Punti" count under it.
+std::pair<QLabel*, QLabel*> AddPicture(QVBoxLayout* column, const char* pictureName,
+                                       const char* countName, QWidget* panel) {
+  auto* picture = NamedLabel(pictureName, QString(), panel);
   picture->setFixedSize(kPictureSide, kPictureSide);
   QPixmap black(kPictureSide, kPictureSide);
   black.fill(Qt::black);
   picture->setPixmap(black);
-  return picture;
+  column->addWidget(picture, 0, Qt::AlignHCenter);
+  auto* row = new QHBoxLayout;
+  auto* count = NamedLabel(countName, "0", panel);
+  row->addWidget(new QLabel(QString::fromUtf8("N° Punti"), panel));
+  row->addWidget(count);
+  row->addStretch();
+  column->addLayout(row);
+  return {picture, count};
 }
 
 // The font dialog speaks in points; a font set in pixels keeps them.
@@ -143,14 +154,7 @@ void TForm6::BuildTextSide(QWidget* panel) {
   for (QPushButton* button : {BitBtn1, BitBtn2, BitBtn3, BitBtn4}) buttons->addWidget(button);
   column->addLayout(buttons);
 
-  Image1 = Picture("Image1", panel);
-  column->addWidget(Image1, 0, Qt::AlignHCenter);
-  auto* count = new QHBoxLayout;
-  Label6 = NamedLabel("Label6", "0", panel);
-  count->addWidget(new QLabel(QString::fromUtf8("N° Punti"), panel));
-  count->addWidget(Label6);
-  count->addStretch();
-  column->addLayout(count);
+  std::tie(Image1, Label6) = AddPicture(column, "Image1", "Label6", panel);
   StatusLabel = NamedLabel("StatusLabel", QString(), panel);
   StatusLabel->setStyleSheet("color: red");
   StatusLabel->setWordWrap(true);
@@ -223,14 +227,7 @@ void TForm6::BuildPlaySide(QWidget* panel) {
   }
   column->addWidget(colours);
 
-  Image2 = Picture("Image2", panel);
-  column->addWidget(Image2, 0, Qt::AlignHCenter);
-  auto* count = new QHBoxLayout;
-  Label40 = NamedLabel("Label40", "0", panel);
-  count->addWidget(new QLabel(QString::fromUtf8("N° Punti"), panel));
-  count->addWidget(Label40);
-  count->addStretch();
-  column->addLayout(count);
+  std::tie(Image2, Label40) = AddPicture(column, "Image2", "Label40", panel);
   column->addStretch();
 }
 

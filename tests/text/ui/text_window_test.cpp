@@ -124,12 +124,13 @@ TEST(TextWindow, EnterInTheMemoIsANewLineAndEscCloses) {
 TEST(TextWindow, OkSelectsTheTextInTheEditorInOneUndoStep) {
   Rig rig;
   rig.text->show();
+  rig.setText("Tex");
   rig.editor->document().colour = 6;
   rig.editor->document().RecordUndoStep();  // the empty drawing, to go back to
   rig.click("BitBtn3");
   EXPECT_FALSE(rig.text->isVisible());
   const Drawing& drawing = rig.editor->document().drawing;
-  ASSERT_EQ(drawing.size(), 4u);
+  ASSERT_EQ(drawing.size(), 3u);
   for (const Object& object : drawing) {
     ASSERT_FALSE(object.empty());
     for (const Point& p : object) {
