@@ -8,7 +8,7 @@ namespace daved {
 namespace {
 
 // How long a program may take to end after it was asked to, before it is killed.
-constexpr int kEndGraceMs = 300;
+constexpr int kEndGraceMs = 1000;
 
 QString PathText(const std::filesystem::path& path) { return QFile::decodeName(path.c_str()); }
 
