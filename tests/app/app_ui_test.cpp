@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <fstream>
 
 #include "app/config_file.h"
 #include "app/ui/launcher_window.h"
@@ -62,6 +63,7 @@ TEST(StartUp, CreatesEveryWindowOnceInOrderTheLauncherFirst) {
   }
   EXPECT_EQ(names, (std::vector<QString>{"TForm15", "TForm1", "TForm13", "TForm17", "TForm19",
                                          "TForm3", "TForm6", "TForm5", "TForm4", "TForm9", "TForm7", "TAboutBox", "TForm20", "TForm21", "TForm22", "TForm23",
+                                         "TForm29",
                                          "LaserSimulatorWindow"}));
   // Only the buttons whose window exists can be pressed.
   EXPECT_TRUE(Control<QPushButton>(&start.launcher(), "BitBtn1")->isEnabled());
@@ -80,6 +82,21 @@ TEST(StartUp, CreatesEveryWindowOnceInOrderTheLauncherFirst) {
   play->show();
   QTest::mouseClick(Control<QToolButton>(play, "ToolButton7"), Qt::LeftButton);
   EXPECT_TRUE(start.program->window("TForm13")->isVisible());
+}
+
+TEST(StartUp, Riproduci2ReadsTheKeyboardConsolesFolderAgainAndShowsIt) {
+  TempFolder home;
+  std::filesystem::create_directories(home / "quickframe" / "show");
+  Start start({0}, home.path());
+  start.launcher().show();
+  QWidget* console = start.program->window("TForm29");
+  ASSERT_NE(console, nullptr);
+  std::ofstream(home / "quickframe" / "show" / "a.ilf", std::ios::binary)
+      << "[DrawingList]\r\nDrawingName=0\r\n10,10,2,1,0,128|\r\n";
+  EXPECT_EQ(Control<QLabel>(console, "Image1Name")->text(), "");
+  QTest::mouseClick(Control<QPushButton>(&start.launcher(), "suiButton3"), Qt::LeftButton);
+  EXPECT_TRUE(console->isVisible());
+  EXPECT_EQ(Control<QLabel>(console, "Image1Name")->text(), "a.ilf");
 }
 
 TEST(StartUp, TheSplashIsABorderlessPictureOfItsOwnSize) {
