@@ -90,7 +90,7 @@ TEST_F(PlayCommandTest, ReportsBadInputAndWrongUsage) {
            {{"play", Path("missing.ddr"), "--simulate", "1", "--home", Path("none")},
             1,
             "missing.ddr"},
-           {{"play", Path("shape.ilf"), "--simulate", "1", "--home", Path("none")},
+           {{"play", Path("wave.ect"), "--simulate", "1", "--home", Path("none")},
             1,
             "only drawings (.ddr), segments (.sec) and ILDA files (.ild) can be played so far"},
            {{"play", Path("seg.sec"), "--effect", Path("wave.ect"), "--simulate", "1"},
