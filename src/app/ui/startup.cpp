@@ -31,6 +31,7 @@
 #include "segments/ui/segment_editor_window.h"
 #include "shows/devices/system_music_player.h"
 #include "text/ui/text_window.h"
+#include "text/ui/text_play_controls.h"
 
 namespace daved {
 
@@ -106,6 +107,8 @@ void Program::CreateWindows() {
   // editor. It reads no configuration line.
   auto* quickPlay = new TForm4(services_);
   windows_.emplace_back(quickPlay);
+  // The text window's Riproduzione plays on the console's timers.
+  new TextPlayControls(*textWindow, *quickPlay, services_, outputSettings);
   auto* converter = new TForm9(services_);
   windows_.emplace_back(converter);
   windows_.emplace_back(new TForm7(services_));
