@@ -23,10 +23,14 @@ class NullBus : public ControllerBus {
   std::vector<std::string> scan() override { return {"ezusb-0"}; }
   bool write(const std::string&, int, std::span<const uint8_t> bytes, const StopCheck&) override {
     benchmark::DoNotOptimize(bytes.data());
+    // Data packets only: the settings packets are 2 and 4 bytes long.
+    if (bytes.size() >= 2 * kRecordSize) records += bytes.size() / kRecordSize;
     return true;
   }
   bool abortPipe(const std::string&, int) override { return true; }
   bool reset(const std::string&) override { return true; }
+
+  int64_t records = 0;  // output records received
 };
 
 Drawing MakeDrawing(int64_t count) {
@@ -43,8 +47,8 @@ struct LiveBench {
     targets.SetCurrentController("ezusb-0");
     settings.rotation_angle = 30;
     settings.quick_play_colour_mode = kColourModeRnd3;
-    // Every control in its animated band.
-    const std::array<int32_t, kLiveControlCount> values = {150, 0, 200, 230, 140, 250,
+    // Every control in its animated band, "Disegno lento" too: passes end at the reveal count.
+    const std::array<int32_t, kLiveControlCount> values = {150, 250, 200, 230, 140, 250,
                                                            170, 210, 240, 200};
     for (int c = 0; c < kLiveControlCount; ++c) controls.Set(LiveControl(c), values[c]);
   }
@@ -59,13 +63,17 @@ struct LiveBench {
   LiveState state;
 };
 
+// Points per second: the records the controller received, as slow drawing cuts passes short.
+void CountPoints(benchmark::State& state, const NullBus& bus) {
+  state.counters["points/s"] = benchmark::Counter(double(bus.records), benchmark::Counter::kIsRate);
+}
+
 void BM_QuickPlayDrawingPass(benchmark::State& state) {
   LiveBench b;
   QuickPlayDrawingLoop loop(b.context(), MakeDrawing(state.range(0)), b.live());
   loop.start();
   for (auto _ : state) loop.runPass();
-  state.counters["points/s"] = benchmark::Counter(double(state.iterations() * state.range(0)),
-                                                  benchmark::Counter::kIsRate);
+  CountPoints(state, b.bus);
 }
 BENCHMARK(BM_QuickPlayDrawingPass)->Arg(1000)->Arg(16384);
 
@@ -74,10 +82,9 @@ void BM_QuickPlayIldaPass(benchmark::State& state) {
   QuickPlayIldaLoop loop(b.context(), {MakeDrawing(state.range(0))}, b.live());
   loop.start();
   for (auto _ : state) loop.runPass();
-  state.counters["points/s"] = benchmark::Counter(double(state.iterations() * state.range(0)),
-                                                  benchmark::Counter::kIsRate);
+  CountPoints(state, b.bus);
 }
-BENCHMARK(BM_QuickPlayIldaPass)->Arg(16384);
+BENCHMARK(BM_QuickPlayIldaPass)->Arg(1000)->Arg(16384);
 
 // A folder of 10,000 small drawings, made once.
 const fs::path& LargeLibrary() {

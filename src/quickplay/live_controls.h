@@ -139,6 +139,103 @@ inline void StepTurnOrMove(int64_t& counter, int32_t v, int32_t& phase, int32_t 
   if (zoom == 0) s.zoom.factor = 127;
 }
 
+namespace live_detail {
+// The counter value above which `control` at `v` steps, or -1 when it never does at that value.
+inline int32_t StepThreshold(int control, int32_t v) {
+  const auto two_way = [v] { return v > 191 ? 255 - v : (v > 127 ? 191 - v : -1); };
+  switch (control) {
+    case kLiveRotation:
+    case kLiveTurnX:
+    case kLiveTurnY:
+    case kLiveMoveX:
+    case kLiveMoveY:
+      return two_way();
+    case kLiveSlowDraw:
+      return v > 0 ? 255 - v : -1;
+    case kLiveStretchX:
+    case kLiveStretchY:
+      return v > 127 ? 255 - v : -1;
+    case kLiveZoom:
+      return v > 211 ? 255 - v : (v > 169 ? 211 - v : (v > 127 ? 169 - v : -1));
+    default:  // kLiveChannelSpeed steps at every value
+      return 255 - v;
+  }
+}
+}  // namespace live_detail
+
+// StepLiveState for a run of points, doing the work only where something can change. A point
+// with the same control values as the one before, before any counter reaches its threshold,
+// changes nothing but the counters (the still values are written again as they stand), so the
+// stepper only counts it and adds the count to the counters before the next real step.
+class LiveStepper {
+ public:
+  LiveStepper(LiveCounters& counters, LiveState& state, bool paused)
+      : counters_(counters), state_(state), paused_(paused) {}
+  LiveStepper(const LiveStepper&) = delete;
+  LiveStepper& operator=(const LiveStepper&) = delete;
+  // The counters as StepLiveState would have left them.
+  ~LiveStepper() { CatchUp(); }
+
+  // True when the state may have changed.
+  [[gnu::always_inline]] bool Step(const std::array<int32_t, kLiveControlCount>& v) {
+    if (v == last_) {
+      // Paused, no counter grows, so none reaches its threshold; only a value off the scale
+      // steps at every point.
+      if (paused_ && !off_scale_) return false;
+      if (!paused_) {
+        if (++skipped_ < due_) return false;
+        --skipped_;  // this point is stepped for real
+      }
+    }
+    CatchUp();
+    StepLiveState(v, paused_, counters_, state_);
+    if (v != last_) {
+      last_ = v;
+      off_scale_ = false;
+      for (int c = 0; c < kLiveControlCount; ++c) {
+        thresholds_[c] = Threshold(c, v[c]);
+        off_scale_ |= thresholds_[c] < 0;
+      }
+    }
+    due_ = PointsToNextStep();
+    return true;
+  }
+
+ private:
+  void CatchUp() {
+    for (int64_t& counter : counters_.c) {
+      counter = std::min(counter + skipped_, LiveCounters::kCeiling);
+    }
+    skipped_ = 0;
+  }
+  // The counter value above which `control` at `v` steps: kNever when it never does at that
+  // value, and -1 (every point) for a value outside 0..255.
+  static int32_t Threshold(int control, int32_t v) {
+    if (v < 0 || v > 255) return -1;
+    const int32_t threshold = live_detail::StepThreshold(control, v);
+    return threshold >= 0 ? threshold : kNever;
+  }
+  // Counted from the step just made: the first point at which a counter passes its threshold
+  // (every threshold is below the ceiling of 256, so the ceiling never delays one).
+  int64_t PointsToNextStep() const {
+    int64_t due = kNever;
+    for (int c = 0; c < kLiveControlCount; ++c) {
+      due = std::min(due, std::max<int64_t>(1, thresholds_[c] + 1 - counters_.c[c]));
+    }
+    return due;
+  }
+
+  static constexpr int32_t kNever = 1 << 30;  // far beyond any counter
+  LiveCounters& counters_;
+  LiveState& state_;
+  const bool paused_;
+  std::array<int32_t, kLiveControlCount> last_{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  int64_t skipped_ = 0;  // points stepped since the last real step, not yet in the counters
+  int64_t due_ = 0;
+  std::array<int32_t, kLiveControlCount> thresholds_{};
+  bool off_scale_ = false;  // a control outside 0..255: every point is stepped
+};
+
 // Sine and cosine of every whole degree, computed as the output transform computes its own, so
 // a table lookup gives the same bytes as the call.
 struct DegreeTable {
@@ -158,38 +255,82 @@ inline const DegreeTable& Degrees() {
 
 // Zoom of one coordinate about 128 by factor/127, in whole numbers, at most 127 above and 128
 // below the centre.
-inline double LiveZoomAxis(double p, int32_t factor) {
-  const auto q = static_cast<int32_t>(p);
-  if (q > 128) {
-    const int32_t d = (q - 128) * factor / 127;
-    return 128 + (d < 127 ? d : 127);
-  }
-  const int32_t d = (128 - q) * factor / 127;
-  return 128 - (d < 128 ? d : 128);
+inline int32_t LiveZoomAxis(int32_t p, int32_t factor) {
+  const bool high = p > 128;
+  const int32_t d = (high ? p - 128 : 128 - p) * factor / 127;
+  return high ? 128 + std::min(d, 127) : 128 - std::min(d, 128);
 }
 
-// Steps 2 to 7 of the live pipeline on start coordinates: inversion, zoom, rotation by the live
-// angle, turn, move, stretch. `move_x`/`move_y` are the move values to fold by (the preview
-// passes 510 - phase).
-[[gnu::always_inline]] inline void ApplyLiveShape(const LiveState& s, bool invert_x,
-                                                  bool invert_y, int32_t move_x, int32_t move_y,
-                                                  double& x, double& y) {
-  if (invert_x) x = 255.0 - x;
-  if (invert_y) y = 255.0 - y;
-  x = LiveZoomAxis(x, s.zoom.factor);
-  y = LiveZoomAxis(y, s.zoom.factor);
-  if (x != 128.0 || y != 128.0) {
-    const DegreeTable& t = Degrees();
-    const double dx = x - 128.0, dy = y - 128.0;
-    x = 128.0 + dx * t.cos_t[s.angle] - dy * t.sin_t[s.angle];
-    y = 128.0 + dx * t.sin_t[s.angle] + dy * t.cos_t[s.angle];
+// LiveZoomAxis for every coordinate and every factor the controls make (0..128), so the pass
+// looks a point up instead of working it out.
+struct ZoomTable {
+  static constexpr int32_t kMaxFactor = 128;
+  std::array<std::array<uint8_t, 256>, kMaxFactor + 1> rows{};
+  ZoomTable() {
+    for (int32_t f = 0; f <= kMaxFactor; ++f) {
+      for (int32_t p = 0; p < 256; ++p) rows[f][p] = uint8_t(LiveZoomAxis(p, f));
+    }
   }
-  x = Turn(x, s.turn_x);
-  y = Turn(y, s.turn_y);
-  x = FoldMove(x, move_x);
-  y = FoldMove(y, move_y);
-  x = Stretch(x, s.stretch_x);
-  y = Stretch(y, s.stretch_y);
+  // The row of `factor`, or none for a factor no control makes.
+  const std::array<uint8_t, 256>* Row(int32_t factor) const {
+    return factor >= 0 && factor <= kMaxFactor ? &rows[factor] : nullptr;
+  }
+};
+inline const ZoomTable& Zooms() {
+  static const ZoomTable table;
+  return table;
+}
+
+// A point after the live shape: whole numbers, since the turn truncates what the rotation made.
+struct LiveShapedPoint {
+  int64_t x = 0;
+  int64_t y = 0;
+};
+
+// What the live shape takes from the state, worked out when the state changes rather than for
+// every point. `move_x`/`move_y` are the move values to fold by (the preview passes
+// 510 - phase).
+struct LiveShapeParams {
+  int32_t zoom_factor = 127;
+  const std::array<uint8_t, 256>* zoom_row = nullptr;  // none: worked out point by point
+  double cos_t = 1.0;
+  double sin_t = 0.0;
+  TurnFactor turn_x, turn_y;
+  int32_t move_x = 0, move_y = 0;
+  int32_t stretch_x = 0, stretch_y = 0;
+};
+inline LiveShapeParams PrepareLiveShape(const LiveState& s, const DegreeTable& t, int32_t move_x,
+                                        int32_t move_y) {
+  return {s.zoom.factor, Zooms().Row(s.zoom.factor), t.cos_t[s.angle], t.sin_t[s.angle], PrepareTurn(s.turn_x),
+          PrepareTurn(s.turn_y), move_x, move_y, s.stretch_x, s.stretch_y};
+}
+
+// Steps 2 to 7 of the live pipeline on whole start coordinates: inversion, zoom, rotation by the
+// live angle, turn, move, stretch. Only the rotation needs real numbers.
+[[gnu::always_inline]] inline LiveShapedPoint ApplyLiveShape(const LiveShapeParams& k,
+                                                             bool invert_x, bool invert_y,
+                                                             int32_t x, int32_t y) {
+  if (invert_x) x = 255 - x;
+  if (invert_y) y = 255 - y;
+  if (k.zoom_row && (uint32_t(x) | uint32_t(y)) < 256) {
+    x = (*k.zoom_row)[uint8_t(x)];
+    y = (*k.zoom_row)[uint8_t(y)];
+  } else {
+    x = LiveZoomAxis(x, k.zoom_factor);
+    y = LiveZoomAxis(y, k.zoom_factor);
+  }
+  double rx = x, ry = y;
+  if (x != 128 || y != 128) {
+    const double dx = x - 128, dy = y - 128;
+    rx = 128.0 + dx * k.cos_t - dy * k.sin_t;
+    ry = 128.0 + dx * k.sin_t + dy * k.cos_t;
+  }
+  LiveShapedPoint w{TurnWhole(rx, k.turn_x), TurnWhole(ry, k.turn_y)};
+  w.x = FoldMove(w.x, k.move_x);
+  w.y = FoldMove(w.y, k.move_y);
+  w.x = Stretch(w.x, k.stretch_x);
+  w.y = Stretch(w.y, k.stretch_y);
+  return w;
 }
 
 }  // namespace daved

@@ -75,6 +75,8 @@ Drawing LivePreviewPoints(const Drawing& play_list, const LiveState& state,
   t.horizontal_offset = -t.horizontal_offset;
   t.vertical_offset = -t.vertical_offset;
   const int32_t fold = 510;
+  const LiveShapeParams shape =
+      PrepareLiveShape(state, Degrees(), fold - state.move_x, fold - state.move_y);
   Drawing shown;
   int64_t index = 0;
   int64_t running = state.colour_offset;
@@ -82,11 +84,10 @@ Drawing LivePreviewPoints(const Drawing& play_list, const LiveState& state,
     Object& out = shown.emplace_back();
     for (const Point& p : object) {
       if (index > state.reveal) return shown;
-      double x = 255.0 - p.x;
-      double y = options.ilda ? double(p.y) : 255.0 - p.y;
-      ApplyLiveShape(state, options.transform.invert_x, options.transform.invert_y,
-                     fold - state.move_x, fold - state.move_y, x, y);
-      const ControllerPoint at = TransformPoint(t, x, y);
+      const LiveShapedPoint w = ApplyLiveShape(shape, options.transform.invert_x,
+                                               options.transform.invert_y, 255 - p.x,
+                                               options.ilda ? p.y : 255 - p.y);
+      const ControllerPoint at = TransformPoint(t, double(w.x), double(w.y));
       const uint8_t colour =
           resolveColour(options.colour_mode, p.colour, state.colour_offset, running);
       out.push_back({at.x, at.y, p.kind, colour, kStateNormal, p.blank});

@@ -53,7 +53,11 @@ void LivePassBuilder::Build(const Drawing& play_list, bool ilda, const PassSetti
 template <bool kIlda>
 void LivePassBuilder::BuildPoints(const Drawing& play_list, const PassSettings& pass,
                                   const OutputFlags& flags, PacketBuilder& packet) {
-  LiveState& s = live_.state;
+  // The pass works on its own copies of the state and the counters and hands them back at its
+  // end: the packet's byte stores could otherwise touch them, as far as the compiler knows, and
+  // every value would go back to memory on every point.
+  LiveState s = live_.state;
+  LiveCounters counters = counters_;
   const bool paused = flags.pause.load(kRelaxed);
   const int32_t mode = live_.colour_mode.load(kRelaxed);
   const uint8_t forced_blank = live_.controls.dot_mode.load(kRelaxed) ? 1 : 0;
@@ -61,28 +65,40 @@ void LivePassBuilder::BuildPoints(const Drawing& play_list, const PassSettings& 
   TransformSettings transform = pass.transform;
   transform.invert_x = transform.invert_y = false;
   const bool invert_x = pass.transform.invert_x, invert_y = pass.transform.invert_y;
-  std::array<int32_t, kLiveControlCount> v;
-  int64_t index = 0;
-  int64_t running_colour = s.colour_offset;
-  for (const Object& object : play_list) {
-    if (flags.stop_request.load(kRelaxed)) return;
-    for (const Point& p : object) {
-      for (int c = 0; c < kLiveControlCount; ++c) v[c] = live_.controls.values[c].load(kRelaxed);
-      StepLiveState(v, paused, counters_, s);
-      // "Disegno lento": the point past the reveal count is stepped but not sent, and the pass
-      // goes out cut short.
-      if (v[kLiveSlowDraw] > 0 && index > s.reveal) return;
-      double x = p.x;
-      double y = kIlda ? 255.0 - p.y : double(p.y);
-      ApplyLiveShape(s, invert_x, invert_y, s.move_x, s.move_y, x, y);
-      const ControllerPoint at = TransformPoint(transform, x, y);
-      const uint8_t colour = resolveColour(mode, p.colour, s.colour_offset, running_colour);
-      packet.Add(MakeOutputRecord(pass.colour_flags[colour], uint8_t(p.blank | forced_blank),
-                                  p.kind, at));
-      ++index;
-      ++running_colour;
+  const DegreeTable& degrees = Degrees();
+  {
+    LiveStepper stepper(counters, s, paused);  // brings the counters up to date as it ends
+    std::array<int32_t, kLiveControlCount> v;
+    int64_t index = 0;
+    int64_t running_colour = s.colour_offset;
+    bool cut = false;
+    LiveShapeParams shape;  // set by the pass's first point, which always steps
+    for (auto object = play_list.begin(); object != play_list.end() && !cut; ++object) {
+      if (flags.stop_request.load(kRelaxed)) break;
+      for (const Point& p : *object) {
+#pragma GCC unroll 16
+        for (int c = 0; c < kLiveControlCount; ++c) v[c] = live_.controls.values[c].load(kRelaxed);
+        if (stepper.Step(v)) shape = PrepareLiveShape(s, degrees, s.move_x, s.move_y);
+        // "Disegno lento": the point past the reveal count is stepped but not sent, and the
+        // pass goes out cut short.
+        if (v[kLiveSlowDraw] > 0 && index > s.reveal) {
+          cut = true;
+          break;
+        }
+        const LiveShapedPoint w =
+            ApplyLiveShape(shape, invert_x, invert_y, p.x, kIlda ? 255 - p.y : p.y);
+        const ControllerPoint at = TransformPoint(transform, double(w.x), double(w.y));
+        const uint8_t colour = resolveColour(mode, p.colour, s.colour_offset, running_colour);
+        packet.Add(MakeOutputRecord(pass.colour_flags[colour], uint8_t(p.blank | forced_blank),
+                                    p.kind, at));
+        ++index;
+        // The colours only see the running colour modulo 232.
+        if (++running_colour == kColourCycle) running_colour = 0;
+      }
     }
   }
+  live_.state = s;
+  counters_ = counters;
 }
 
 // ---- Player type 4 ----

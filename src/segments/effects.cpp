@@ -54,12 +54,6 @@ inline void Rotate(double& x, double& y, double cx, double cy, int32_t degrees) 
   y = oldX * s + oldY * c + cy * (1 - c) - cx * s;
 }
 
-// A colour cycle position 0..231, also for a value a caller let go negative.
-int64_t CyclePosition(int64_t value) {
-  const int64_t r = value % kColourCycle;
-  return r < 0 ? r + kColourCycle : r;
-}
-
 }  // namespace
 
 std::string_view EffectCodeText(EffectCode code) { return kCodeTexts[std::size_t(code)]; }
@@ -107,23 +101,6 @@ ParsedEffect ParseEffect(const std::vector<std::string>& lines) {
     if (std::optional<EffectLine> parsed = ParseEffectLine(line)) effect.lines.push_back(*parsed);
   }
   return effect;
-}
-
-uint8_t resolveColour(int32_t mode, uint8_t own, int32_t colourOffset, int64_t runningColour) {
-  if (own == 0) return 0;
-  if (mode >= 0 && mode <= 255) return uint8_t(mode);
-  switch (mode) {
-    case kColourModeAuto:
-      return own;
-    case kColourModeRnd1:
-      return uint8_t(CyclePosition(int64_t(own) + colourOffset) + 1);
-    case kColourModeRnd2:
-      return uint8_t(CyclePosition(colourOffset) + 1);
-    case kColourModeRnd3:
-      return uint8_t(CyclePosition(runningColour) + 1);
-    default:
-      return 0;  // only a hand-edited file holds such a mode
-  }
 }
 
 void RotateAbout(double& x, double& y, double cx, double cy, int32_t degrees) {

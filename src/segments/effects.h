@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "output/output_settings.h"
+
 namespace daved {
 
 // The ten codes, in the order a line's code is compared with them.
@@ -48,10 +50,37 @@ ParsedEffect ParseEffect(const std::vector<std::string>& lines);
 
 inline constexpr int32_t kColourCycle = 232;  // colour offset and running colours wrap here
 
+namespace effects_detail {
+// A colour cycle position 0..231, also for a value a caller let go negative.
+inline int64_t CyclePosition(int64_t value) {
+  if (value >= 0 && value < kColourCycle) return value;  // a running colour kept in the cycle
+  const int64_t r = value % kColourCycle;
+  return r < 0 ? r + kColourCycle : r;
+}
+}  // namespace effects_detail
+
 // The colour index of a point under a colour mode: 0..255 forces that index, 257 keeps the
 // point's own, 258..260 cycle with the colour offset or the running colour (>= 0). A dark point
-// (own index 0) stays dark; a mode outside the table gives 0.
-uint8_t resolveColour(int32_t mode, uint8_t own, int32_t colourOffset, int64_t runningColour);
+// (own index 0) stays dark; a mode outside the table gives 0. Inline: every player calls it for
+// every point.
+inline uint8_t resolveColour(int32_t mode, uint8_t own, int32_t colourOffset,
+                             int64_t runningColour) {
+  using effects_detail::CyclePosition;
+  if (own == 0) return 0;
+  if (mode >= 0 && mode <= 255) return uint8_t(mode);
+  switch (mode) {
+    case kColourModeAuto:
+      return own;
+    case kColourModeRnd1:
+      return uint8_t(CyclePosition(int64_t(own) + colourOffset) + 1);
+    case kColourModeRnd2:
+      return uint8_t(CyclePosition(colourOffset) + 1);
+    case kColourModeRnd3:
+      return uint8_t(CyclePosition(runningColour) + 1);
+    default:
+      return 0;  // only a hand-edited file holds such a mode
+  }
+}
 
 // ---- The per-code formulas, on one working coordinate p ----
 // Inline: they run for every point, in this library's players and in quick play's.
@@ -71,45 +100,67 @@ inline int64_t IntegerPart(double value) {
 
 }  // namespace effects_detail
 
-// "hb"/"vb": slide toward 0 by a (0..510) and mirror back at the 0 edge. The tests run in this
-// order on the current p, so a p already below 0 is mirrored even when a is 0.
-inline double FoldMove(double p, int32_t a) {
+// The formulas below are written as selections rather than early returns: the compiler then
+// picks without jumping, and a picture's points fall on either side of the centre at random.
+// They take a real coordinate, or a whole one (int64_t) where every step before was whole:
+// each result is then the same number.
+
+// "hb"/"vb": slide toward 0 by a (0..510) and mirror back at the 0 edge. The three cases
+// exclude each other, so a p already below 0 is mirrored even when a is 0.
+template <typename P>
+inline P FoldMove(P p, int32_t a) {
   using effects_detail::kFoldPeriod;
-  if (a > 0 && a <= p) return p - a;
-  if (a > p && a <= p + 255) return a - p;
-  if (a > p + 255 && a <= kFoldPeriod) return p + kFoldPeriod - a;
-  return p;
+  P r = p;
+  r = a > p + 255 && a <= kFoldPeriod ? p + kFoldPeriod - a : r;
+  r = a > p && a <= p + 255 ? a - p : r;
+  r = a > 0 && a <= p ? p - a : r;
+  return r;
 }
 
 // "hs"/"vs": push the halves either side of the centre apart by a, folding at both edges.
-inline double Stretch(double p, int32_t a) {
+template <typename P>
+inline P Stretch(P p, int32_t a) {
   using effects_detail::kFoldPeriod;
-  if (p > 127) {
-    p += a;
-    if (p > 255 && p <= kFoldPeriod) return kFoldPeriod - p;
-    if (p > kFoldPeriod) return p - kFoldPeriod;
-    return p;
-  }
-  if (a <= p) return p - a;
-  if (a <= p + 255) return a - p;
-  if (a <= kFoldPeriod) return p + kFoldPeriod - a;
-  return p;
+  // Right of the centre: out by a, folded back at 255 and again at 510.
+  const P out = p + a;
+  P right = out;
+  right = out > 255 && out <= kFoldPeriod ? kFoldPeriod - out : right;
+  right = out > kFoldPeriod ? out - kFoldPeriod : right;
+  // Left of it: towards 0 by a, mirrored at the 0 edge as "hb" does, also when a is 0.
+  P left = p;
+  left = a > p + 255 && a <= kFoldPeriod ? p + kFoldPeriod - a : left;
+  left = a > p && a <= p + 255 ? a - p : left;
+  left = a <= p ? p - a : left;
+  return p > 127 ? right : left;
 }
 
 // "hr"/"vr": turn about the centre line; a is the turn value 0..255 (127 and 128 keep the
 // picture, 63 and 192 flatten it, 0 and 255 mirror it). Whole-number perspective: the distance
-// from the centre line is truncated and scaled in integer steps, /64 on one side and /63 on the
-// other, as the picture has always been drawn.
-inline double Turn(double p, int32_t a) {
-  using effects_detail::IntegerPart;
+// from the centre line is truncated and scaled in integer steps, /64 on the side the point
+// stays on and /63 on the other, as the picture has always been drawn. The result is whole.
+// What the turn takes from a alone, for a player that turns many points by the same value.
+struct TurnFactor {
+  bool keeps_side = true;  // k < 64: the point stays on its side of the centre line
+  int64_t scale = 0;       // |64 - k|
+};
+inline TurnFactor PrepareTurn(int32_t a) {
   const int64_t k = a >= 128 ? a - 128 : 127 - a;
-  if (p >= 128) {
-    const int64_t e = IntegerPart(p - 128);
-    return double(k < 64 ? 127 + e * (64 - k) / 64 : 128 - e * (k - 64) / 63);
-  }
-  const int64_t e = IntegerPart(127 - p);
-  return double(k < 64 ? 128 - e * (64 - k) / 63 : 127 + e * (k - 64) / 64);
+  return {k < 64, k < 64 ? 64 - k : k - 64};
 }
+inline int64_t TurnWhole(double p, TurnFactor f) {
+  using effects_detail::IntegerPart;
+  const bool high = p >= 128;
+  // The distance from the centre line on the point's side: p - 128 above, 127 - p below. The
+  // larger of the two is that one, or both truncate to 0 (127.5 < p < 128); a NaN stays NaN.
+  const double above = p - 128, below = 127 - p;
+  const int64_t scaled = IntegerPart(above < below ? below : above) * f.scale;
+  // Both results, then a mask picks one: the side is a coin toss from point to point.
+  const int64_t kept = 127 + scaled / 64, crossed = 128 - scaled / 63;
+  const int64_t keep = -int64_t(high == f.keeps_side);
+  return (kept & keep) | (crossed & ~keep);
+}
+inline int64_t TurnWhole(double p, int32_t a) { return TurnWhole(p, PrepareTurn(a)); }
+inline double Turn(double p, int32_t a) { return double(TurnWhole(p, a)); }
 
 // Rotation by a whole number of degrees (0..360) about the working point (cx, cy), with the
 // program's value of pi. A point exactly on the centre is left alone.
