@@ -41,8 +41,9 @@ struct OutputSettings {
   std::atomic<uint8_t> output_delay{100};
   std::atomic<uint8_t> pipe_number{2};  // the controller's data pipe; no control changes it
   std::atomic<int32_t> ilda_frame_interval{2};  // ms, 2..1000
-  std::atomic<int32_t> text_width_sizing{0};
-  std::atomic<int32_t> quick_text_width_sizing{0};
+  // Text at full size: scaled by 1/12 and 1/9 a letter would be a few points in a wide slot.
+  std::atomic<int32_t> text_width_sizing{1};
+  std::atomic<int32_t> quick_text_width_sizing{1};
   std::atomic<uint8_t> red_depth{100};  // percent, 0..200
   std::atomic<uint8_t> green_depth{100};
   std::atomic<uint8_t> blue_depth{100};

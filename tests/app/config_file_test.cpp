@@ -16,7 +16,7 @@ TEST(ConfigFile, InitialLinesHoldEveryControlsStartingValue) {
   const std::vector<std::pair<std::size_t, std::string>> expected = {
       {1, "0"},   {3, "8"},   {5, "20"},  {7, "20"},  {9, "10"},  {11, "6"},  {13, "0"},
       {15, "0"},  {17, "0"},  {19, "100"}, {21, "20"}, {23, "20"}, {25, "100"}, {27, "2"},
-      {29, "2"},  {31, "0"},  {33, "0"},  {35, ""},   {37, "100"}, {39, "100"}, {41, "100"},
+      {29, "2"},  {31, "1"},  {33, "1"},  {35, ""},   {37, "100"}, {39, "100"}, {41, "100"},
       {43, "100"}, {45, "0"}, {47, "1"},  {49, "2"}};
   for (const auto& [line, value] : expected) EXPECT_EQ(lines[line], value) << "line " << line;
   EXPECT_EQ(lines[18], "Scan speed");  // even lines name the value below them

@@ -99,7 +99,7 @@ TEST(OutputSettingsConfig, AMissingOrBadValueTakesItsInitialValueAndTheFirstIsNa
     const bool cut = c.keep_lines < 50;
     EXPECT_EQ(settings.pipe_number, cut ? 2 : 3);
     EXPECT_EQ(settings.ilda_frame_interval, cut ? 2 : 40);
-    EXPECT_EQ(settings.text_width_sizing, cut ? 0 : 1);
+    EXPECT_EQ(settings.text_width_sizing, 1);  // read, or its initial value when cut
     EXPECT_EQ(settings.media_player_path(), cut ? "" : "/usr/bin/mpv");
     EXPECT_EQ(settings.red_depth, cut ? 100 : 200);
     EXPECT_EQ(settings.blue_depth, c.line == 41 || cut ? 100 : 50);
