@@ -62,7 +62,7 @@ TEST(StartUp, CreatesEveryWindowOnceInOrderTheLauncherFirst) {
     EXPECT_EQ(QString(window->metaObject()->className()), "daved::" + window->objectName());
   }
   EXPECT_EQ(names, (std::vector<QString>{"TForm15", "TForm1", "TForm13", "TForm17", "TForm19",
-                                         "TForm3", "TForm6", "TForm5", "TForm4", "TForm9", "TForm7", "TAboutBox", "TForm20", "TForm21", "TForm22", "TForm23",
+                                         "TForm3", "TForm6", "TForm5", "TForm4", "TForm8", "TForm9", "TForm7", "TAboutBox", "TForm20", "TForm21", "TForm22", "TForm23",
                                          "TForm29",
                                          "LaserSimulatorWindow"}));
   // Only the buttons whose window exists can be pressed.
@@ -290,6 +290,43 @@ TEST(StartUp, TheSegmentEditorOpensFromTheLauncherAndClosingAsksAboutAChangedSeg
   start.dialogs.answers = {Answer::No};
   EXPECT_TRUE(start.launcher().close());
   EXPECT_EQ(closed.count(), 1);
+}
+
+TEST(StartUp, TheShowEditorOpensFromTheLauncherReadsAndWritesItsControllersAndAsksAtClosing) {
+  TempFolder home;
+  {
+    Start first({0}, home.path());
+    ASSERT_TRUE(first.launcher().close());
+  }
+  std::vector<std::string> lines = ReadIni(home);
+  lines[45] = "3";
+  lines[47] = "128";
+  lines[49] = "7";
+  ASSERT_TRUE(SaveLines(home.path() / "Daved.ini", lines).ok());
+  Start start({0}, home.path());
+  start.launcher().show();
+  QWidget* shows = start.program->window("TForm8");
+  ASSERT_NE(shows, nullptr);
+  QTest::mouseClick(Control<QPushButton>(&start.launcher(), "BitBtn4"), Qt::LeftButton);
+  EXPECT_TRUE(shows->isVisible());
+  EXPECT_EQ(Control<QComboBox>(shows, "ComboBox1")->currentIndex(), 3);
+  EXPECT_EQ(Control<QComboBox>(shows, "ComboBox2")->currentIndex(), 128);
+  EXPECT_EQ(Control<QComboBox>(shows, "ComboBox3")->currentIndex(), 7);
+  Control<QComboBox>(shows, "ComboBox2")->setCurrentIndex(5);
+  QTest::mouseClick(Control<QPushButton>(shows, "suiButton7"), Qt::LeftButton);  // a line
+
+  QSignalSpy closed(&start.launcher(), &TForm15::closed);
+  start.dialogs.answers = {Answer::Cancel};
+  EXPECT_FALSE(start.launcher().close());
+  EXPECT_EQ(closed.count(), 0);
+  EXPECT_EQ(start.dialogs.questions,
+            std::vector<QString>{"Lo show è stato modificato, vuoi salvarlo?"});
+  start.dialogs.answers = {Answer::No};
+  EXPECT_TRUE(start.launcher().close());
+  EXPECT_EQ(closed.count(), 1);
+  lines = ReadIni(home);
+  EXPECT_EQ((std::vector<std::string>{lines[45], lines[47], lines[49]}),
+            (std::vector<std::string>{"3", "5", "7"}));
 }
 
 TEST(Launcher, TitleFollowsTheChosenControllerAmongThreeAndSeven) {

@@ -19,6 +19,7 @@
 #include "output/ui/device_selection_window.h"
 #include "quickplay/ui/quick_play2_window.h"
 #include "segments/ui/segment_editor_window.h"
+#include "shows/ui/show_editor_window.h"
 #include "ui/window_items.h"
 
 namespace daved {
@@ -131,6 +132,7 @@ void TForm15::SetWindows(const std::vector<QWidget*>& windows) {
   for (QWidget* window : windows) {
     if (auto* editor = qobject_cast<TForm1*>(window)) editor_ = editor;
     if (auto* segments = qobject_cast<TForm5*>(window)) segmentEditor_ = segments;
+    if (auto* shows = qobject_cast<TForm8*>(window)) showEditor_ = shows;
     // "Riproduci 2" reads the console's open folder again before showing it.
     if (auto* quickPlay2 = qobject_cast<TForm29*>(window)) {
       connect(suiButton3, &QPushButton::clicked, quickPlay2, &TForm29::ReadFolder);
@@ -208,6 +210,10 @@ void TForm15::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  if (showEditor_ != nullptr && !showEditor_->MayClose()) {
+    event->ignore();
+    return;
+  }
   services_.output.players().Stop();
   if (endMusicProcess_) endMusicProcess_();
   SaveSettings();
@@ -221,6 +227,7 @@ void TForm15::SaveSettings() {
   std::vector<std::string>& lines = services_.config;
   if (editor_ != nullptr && editor_->configRead()) WriteEditorConfig(editor_->config(), lines);
   WriteOutputSettings(services_.output.settings, lines);
+  if (showEditor_ != nullptr) showEditor_->WriteConfig(lines);
   if (const Status saved = SaveConfig(services_.programFolder, lines); !saved.ok()) {
     services_.dialogs.Message(
         this, QString::fromStdString("Impossibile scrivere " +

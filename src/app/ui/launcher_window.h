@@ -20,6 +20,7 @@ namespace daved {
 
 class TForm1;
 class TForm5;
+class TForm8;
 
 class TForm15 : public QWidget {
   Q_OBJECT
@@ -81,6 +82,7 @@ class TForm15 : public QWidget {
   QLabel* DacStatusLabel = nullptr;
   TForm1* editor_ = nullptr;  // asked to close first; its settings are written back
   TForm5* segmentEditor_ = nullptr;  // then asked about a changed segment
+  TForm8* showEditor_ = nullptr;  // then about a changed show; its tracks' controllers are written
 
   QPushButton* BitBtn1;
   QPushButton* BitBtn5;

@@ -30,6 +30,8 @@
 #include "segments/ui/effect_editor_window.h"
 #include "segments/ui/segment_editor_window.h"
 #include "shows/devices/system_music_player.h"
+#include "shows/ui/show_editor_window.h"
+#include "ui/window_items.h"
 #include "text/ui/text_window.h"
 #include "text/ui/text_play_controls.h"
 
@@ -107,6 +109,10 @@ void Program::CreateWindows() {
   // editor. It reads no configuration line.
   auto* quickPlay = new TForm4(services_);
   windows_.emplace_back(quickPlay);
+  // The show editor: after the quick play console, before the converter; it reads the tracks'
+  // controllers from lines 45, 47 and 49.
+  auto* showEditor = new TForm8(services_);
+  windows_.emplace_back(showEditor);
   // The text window's Riproduzione plays on the console's timers.
   new TextPlayControls(*textWindow, *quickPlay, services_, outputSettings);
   auto* converter = new TForm9(services_);
@@ -149,6 +155,11 @@ void Program::CreateWindows() {
   segmentEditor->SetWindows(windows());
   quickPlay->SetWindows(windows());
   converter->SetWindows(windows());
+  showEditor->SetWindows(windows());
+  routes_.Join(FileKind::Show, [showEditor](const std::filesystem::path& file) {
+    ShowWindow(showEditor);
+    showEditor->OpenShowFile(file);
+  });
   quickPlay2->SetWindows(windows());
 }
 

@@ -533,6 +533,9 @@ QWidget* TForm8::BuildTracks() {
     grid->setColumnWidth(kLineTimeColumn, 50);
     grid->setColumnWidth(kThumbnailColumn, kLineThumbnailSize + 4);
     grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    // The grid places its headers itself; no layout asks them for a size.
+    grid->horizontalHeader()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    grid->verticalHeader()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     grid->setMinimumSize(200, kLineThumbnailSize * 2);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
