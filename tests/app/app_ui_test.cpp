@@ -313,6 +313,12 @@ TEST(StartUp, TheShowEditorOpensFromTheLauncherReadsAndWritesItsControllersAndAs
   EXPECT_EQ(Control<QComboBox>(shows, "ComboBox2")->currentIndex(), 128);
   EXPECT_EQ(Control<QComboBox>(shows, "ComboBox3")->currentIndex(), 7);
   Control<QComboBox>(shows, "ComboBox2")->setCurrentIndex(5);
+  // `daved FILE.seq` opens the show here.
+  ASSERT_TRUE(SaveLines(home / "Sequence" / "party.seq",
+                        {"[Music]", "", "[Track1]", "a.ilf|5", "[Track2]", "[Track3]"}).ok());
+  start.program->OpenFile(home / "Sequence" / "party.seq");
+  EXPECT_EQ(Control<QLineEdit>(shows, "suiEdit1")->text(), "party");
+  EXPECT_TRUE(start.dialogs.messages.empty());
   QTest::mouseClick(Control<QPushButton>(shows, "suiButton7"), Qt::LeftButton);  // a line
 
   QSignalSpy closed(&start.launcher(), &TForm15::closed);
