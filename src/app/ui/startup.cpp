@@ -31,6 +31,7 @@
 #include "segments/ui/segment_editor_window.h"
 #include "shows/devices/system_music_player.h"
 #include "shows/ui/show_editor_window.h"
+#include "shows/ui/show_play_controls.h"
 #include "ui/window_items.h"
 #include "text/ui/text_window.h"
 #include "text/ui/text_play_controls.h"
@@ -113,6 +114,9 @@ void Program::CreateWindows() {
   // controllers from lines 45, 47 and 49.
   auto* showEditor = new TForm8(services_);
   windows_.emplace_back(showEditor);
+  // Its Play, Stop, toggles, clock and music; the tracks play on the controllers found.
+  auto* showPlay =
+      new ShowPlayControls(*showEditor, services_, [this] { return selection_.found(); });
   // The text window's Riproduzione plays on the console's timers.
   new TextPlayControls(*textWindow, *quickPlay, services_, outputSettings);
   auto* converter = new TForm9(services_);
@@ -133,6 +137,8 @@ void Program::CreateWindows() {
 
   QObject::connect(launcher, &TForm15::controllersRescanned, selectionWindow,
                    &TForm19::RefreshDeviceSelection);
+  QObject::connect(launcher, &TForm15::controllersRescanned, showPlay,
+                   &ShowPlayControls::RenewTrackDevices);
   QObject::connect(launcher, &TForm15::mainControllerChosen, selectionWindow,
                    &TForm19::ShowMainController);
   QObject::connect(selectionWindow, &TForm19::mainControllerChosen, launcher,
