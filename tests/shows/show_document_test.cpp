@@ -10,6 +10,7 @@
 
 #include "formats/file_io.h"
 #include "formats/segment_file.h"
+#include "shows/show_pictures.h"
 #include "test_support.h"
 
 namespace daved {
@@ -296,6 +297,25 @@ TEST_F(Show, DeletingAListFileAsksThenMovesItToTheTrash) {
             "Impossibile spostare nel cestino il file gone.ilf: il file resta dov'è.");
   EXPECT_FALSE(TrashListedFile(folder, names, -1, ask).trashed) << "nothing selected";
   qunsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(Show, LinePicturesAreDrawnAgainOnlyWhenTheirFileChanges) {
+  LineThumbnails pictures(home.path());
+  EXPECT_TRUE(pictures.Get("").isNull()) << "a line that names nothing";
+  const fs::path file = home / kShowFrameListsFolder / "a.ilf";
+  WriteLines(file, {"[DrawingList]", "DrawingName=0", "10,20,0,2,0,0|200,200,0,2,0,128|"});
+  const QImage first = pictures.Get("a.ilf");
+  ASSERT_EQ(first.size(), QSize(64, 64));
+  QImage black(64, 64, first.format());
+  black.fill(Qt::black);
+  EXPECT_NE(first, black);
+  const qint64 key = pictures.Get("a.ilf").cacheKey();
+  EXPECT_EQ(pictures.Get("a.ilf").cacheKey(), key) << "not drawn again";
+
+  WriteLines(file, {"[DrawingList]", "DrawingName=0", ""});
+  fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(2));
+  EXPECT_EQ(pictures.Get("a.ilf"), black) << "the changed file, drawn again";
+  EXPECT_EQ(pictures.Get("missing.sec"), black);
 }
 
 }  // namespace
