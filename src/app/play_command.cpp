@@ -288,7 +288,8 @@ int Play(const PlayRequest& request, CommandStreams io) {
   }
   if (!text && kind != FileKind::Drawing && kind != FileKind::Segment && kind != FileKind::Ilda &&
       kind != FileKind::Show && kind != FileKind::FrameList) {
-    return fail("only drawings (.ddr), segments (.sec) and ILDA files (.ild) can be played so far");
+    return fail("only drawings (.ddr), segments (.sec), ILDA files (.ild), frame lists (.ilf) and "
+                "shows (.seq) can be played");
   }
   if (request.quick && !request.effect.empty()) {
     io.err << "daved play: --quick and --effect cannot go together\n";
@@ -416,9 +417,10 @@ int Play(const PlayRequest& request, CommandStreams io) {
 CommandRunner AddPlayCommand(CLI::App& app, CommandStreams io) {
   auto* command = app.add_subcommand(
       "play",
-      "Play a drawing or a segment on the laser controllers (or simulated ones), without windows");
+      "Play a drawing, segment, ILDA file, frame list, show or text on the laser controllers (or "
+      "simulated ones), without windows");
   auto request = std::make_shared<PlayRequest>();
-  command->add_option("FILE", request->file, "A .ddr drawing, a .sec segment or a .ild animation");
+  command->add_option("FILE", request->file, "A .ddr drawing, a .sec segment, a .ild animation, a .ilf frame list or a .seq show");
   AddTextPlayOptions(*command, request->text);
   command->add_option("--effect", request->effect,
                       "Play the drawing with this effect (.ect), as the segment editor's Play");

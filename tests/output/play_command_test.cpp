@@ -92,7 +92,7 @@ TEST_F(PlayCommandTest, ReportsBadInputAndWrongUsage) {
             "missing.ddr"},
            {{"play", Path("wave.ect"), "--simulate", "1", "--home", Path("none")},
             1,
-            "only drawings (.ddr), segments (.sec) and ILDA files (.ild) can be played so far"},
+            "frame lists (.ilf) and shows (.seq) can be played"},
            {{"play", Path("seg.sec"), "--effect", Path("wave.ect"), "--simulate", "1"},
             2,
             "--effect plays an effect on a drawing"},
