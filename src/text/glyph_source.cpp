@@ -126,6 +126,7 @@ std::optional<FontFile> FileOf(FcPattern* match) {
 class FreetypeGlyphSource final : public GlyphSource {
  public:
   ~FreetypeGlyphSource() override {
+    if (fallbacks_) FcFontSetDestroy(fallbacks_);
     for (auto& [key, face] : faces_)
       if (face) FT_Done_Face(face);
     if (library_) FT_Done_FreeType(library_);
@@ -176,28 +177,28 @@ class FreetypeGlyphSource final : public GlyphSource {
   }
 
   // The installed font fontconfig ranks first for this choice among those holding `code`.
+  // The fonts are ranked once: a character's coverage does not change the order of the fonts
+  // that hold it, and ranking every installed font for each missing character costs far more
+  // than loading the glyph.
   FT_Face FallbackFor(char32_t code) const {
-    FcPattern* pattern = PatternFor(font_);
-    FcCharSet* wanted = FcCharSetCreate();
-    FcCharSetAddChar(wanted, code);
-    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
-    FcResult result = FcResultNoMatch;
-    FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
-    FT_Face found = nullptr;
-    for (int i = 0; fonts && i < fonts->nfont && !found; ++i) {
+    if (!fallbacksRanked_) {
+      fallbacksRanked_ = true;
+      FcPattern* pattern = PatternFor(font_);
+      FcResult result = FcResultNoMatch;
+      fallbacks_ = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+      FcPatternDestroy(pattern);
+    }
+    for (int i = 0; fallbacks_ && i < fallbacks_->nfont; ++i) {
       FcCharSet* charset = nullptr;
-      if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &charset) != FcResultMatch ||
+      if (FcPatternGetCharSet(fallbacks_->fonts[i], FC_CHARSET, 0, &charset) != FcResultMatch ||
           !FcCharSetHasChar(charset, code))
         continue;
-      if (const auto file = FileOf(fonts->fonts[i])) {
+      if (const auto file = FileOf(fallbacks_->fonts[i])) {
         FT_Face face = FaceOf(*file);
-        if (face && FT_Get_Char_Index(face, code) != 0) found = face;
+        if (face && FT_Get_Char_Index(face, code) != 0) return face;
       }
     }
-    if (fonts) FcFontSetDestroy(fonts);
-    FcCharSetDestroy(wanted);
-    FcPatternDestroy(pattern);
-    return found;
+    return nullptr;
   }
 
   // The loaded outline of `code` in `face`, or null when the face has none (never .notdef).
@@ -245,6 +246,8 @@ class FreetypeGlyphSource final : public GlyphSource {
   // FreeType faces are not thread-safe: everything below is used under the lock.
   mutable std::mutex mutex_;
   mutable std::unordered_map<std::string, FT_Face> faces_;
+  mutable bool fallbacksRanked_ = false;
+  mutable FcFontSet* fallbacks_ = nullptr;  // every installed font, best first
   mutable std::unordered_map<char32_t, std::shared_ptr<const GlyphOutline>> outlines_;
   mutable std::vector<GlyphPoint> points_;
   mutable std::vector<int32_t> ends_;
