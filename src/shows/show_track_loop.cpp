@@ -85,10 +85,10 @@ bool ShowTrackLoop::CatchUpLines() {
   return line_ < lines_.size();
 }
 
-ShowTrackLoop::Kind ShowTrackLoop::KindOf(const ShowLine& line) const {
+ShowTrackLoop::Kind ShowTrackLoop::KindOf(const ShowLine& line, int32_t hold) {
   if (!line.content) return Kind::kPause;
   if (!line.content->frames().empty()) {
-    return hold_.load(kRelaxed) > 0 ? Kind::kFrameList : Kind::kPause;
+    return hold > 0 ? Kind::kFrameList : Kind::kPause;
   }
   return line.content->rows().empty() ? Kind::kPause : Kind::kSegment;
 }
@@ -131,9 +131,10 @@ bool ShowTrackLoop::runPass() {
     AddContentTicks(ticks);
   }
   const ShowLine& line = lines_[line_];
-  switch (KindOf(line)) {
+  const int32_t hold = hold_.load(kRelaxed);
+  switch (KindOf(line, hold)) {
     case Kind::kFrameList:
-      return FrameListPass(*line.content);
+      return FrameListPass(*line.content, hold);
     case Kind::kSegment:
       return SegmentPass(*line.content);
     case Kind::kPause:
@@ -194,9 +195,8 @@ void ShowTrackLoop::FinishPass(Point* preview) {
 // ---- Frame list lines ----
 
 
-bool ShowTrackLoop::FrameListPass(const ShowContent& content) {
+bool ShowTrackLoop::FrameListPass(const ShowContent& content, int32_t hold) {
   const FrameList& frames = content.frames();
-  const int32_t hold = hold_.load(kRelaxed);
   if (hold_ticks_ >= hold) {
     // Ticks beyond a frame's hold count towards the next frames.
     const int64_t steps = hold_ticks_ / hold;

@@ -107,7 +107,8 @@ class ShowTrackLoop final : public PlayerLoop {
 
  private:
   enum class Kind { kPause, kFrameList, kSegment };
-  Kind KindOf(const ShowLine& line) const;
+  // `hold` is read once a pass: the window may change it while the track plays.
+  static Kind KindOf(const ShowLine& line, int32_t hold);
   int64_t LineElapsed() const { return taken_ - line_start_; }
   // Moves past every line whose time is used up; false when none is left.
   bool CatchUpLines();
@@ -117,7 +118,7 @@ class ShowTrackLoop final : public PlayerLoop {
   int64_t TakeTicks();
 
   bool PausePass();
-  bool FrameListPass(const ShowContent& content);
+  bool FrameListPass(const ShowContent& content, int32_t hold);
   bool SegmentPass(const ShowContent& content);
   void EndRow(const ShowContent& content);
   // Sends nothing: parks a lit controller, shows nothing in the preview, waits a moment.
