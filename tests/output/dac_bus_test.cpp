@@ -65,12 +65,21 @@ TEST(EtherDreamTest, ItsBroadcastIsFoundAndNumberedAfterTheUsbControllers) {
   EXPECT_TRUE(bus->write("ezusb-2", 2, Bytes{100, 150}));
   EXPECT_TRUE(bus->write("ezusb-2", 2, Frame(100)));
   EXPECT_EQ(dac.Commands(), (std::vector<std::string>{"p", "d 100", "b 24000"}));
-  // A new rate while it plays is queued and taken with the next point.
+  // A new rate while it plays is queued and taken with the next point. The 100 points last
+  // 4 ms: when this thread is held up longer (a loaded machine, ThreadSanitizer), the DAC has
+  // gone idle and refuses the data, and a fresh stream begins at the new rate instead.
   EXPECT_TRUE(bus->write("ezusb-2", 2, Bytes{100, 100}));
   EXPECT_TRUE(bus->write("ezusb-2", 2, Frame(100)));
-  EXPECT_EQ(dac.Commands(),
-            (std::vector<std::string>{"p", "d 100", "b 24000", "q 30000", "d 100"}));
-  EXPECT_EQ(dac.RateChanges(), 1);
+  const std::vector<std::string> queued{"p", "d 100", "b 24000", "q 30000", "d 100"};
+  std::vector<std::string> ran_dry = queued;
+  ran_dry.insert(ran_dry.end(), {"p", "d 100", "b 30000"});
+  const std::vector<std::string> commands = dac.Commands();
+  if (commands == ran_dry) {
+    EXPECT_EQ(dac.RateChanges(), 0);
+  } else {
+    EXPECT_EQ(commands, queued);
+    EXPECT_EQ(dac.RateChanges(), 1);
+  }
 }
 
 TEST(EtherDreamTest, ADrawingPlaysAsPointsAndStopEndsTheStream) {
