@@ -113,20 +113,20 @@ class Utf8Lines : public std::streambuf {
 };
 
 int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-               const WindowsRunner& openWindows) {
+               const WindowsRunner& openWindows, const HeadlessMusicMaker& makeMusic) {
   CLI::App app{"Daved: laser show program. Without a command it opens the windows.", "daved"};
   WindowsRequest windows;
   AddWindowsOptions(app, windows);
   const CommandStreams io{out, err};
   std::vector<std::pair<CLI::App*, CommandRunner>> commands;
-  const auto add = [&](CommandRunner (*adder)(CLI::App&, CommandStreams)) {
+  const auto add = [&](const auto& adder) {
     CommandRunner run = adder(app, io);
     commands.emplace_back(app.get_subcommands({}).back(), std::move(run));
   };
   add(AddInfoCommand);
   add(AddConvertCommand);
   add(AddRenderCommand);
-  add(AddPlayCommand);
+  add([&](CLI::App& a, CommandStreams s) { return AddPlayCommand(a, s, makeMusic); });
   add(AddLampCommand);
   add(AddTextCommand);
   app.require_subcommand(0, 1);
@@ -172,12 +172,12 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
 }  // namespace
 
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-                   const WindowsRunner& openWindows) {
+                   const WindowsRunner& openWindows, const HeadlessMusicMaker& makeMusic) {
   Utf8Lines outLines(out);
   Utf8Lines errLines(err);
   std::ostream utf8Out(&outLines);
   std::ostream utf8Err(&errLines);
-  return RunCommand(argc, argv, utf8Out, utf8Err, openWindows);
+  return RunCommand(argc, argv, utf8Out, utf8Err, openWindows, makeMusic);
 }
 
 }  // namespace daved

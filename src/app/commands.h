@@ -5,6 +5,8 @@
 #include <functional>
 #include <iosfwd>
 
+#include "output/music_player.h"
+
 namespace daved {
 
 // Exit statuses of the command line.
@@ -23,7 +25,9 @@ using CommandRunner = std::function<int()>;
 CommandRunner AddInfoCommand(CLI::App& app, CommandStreams io);
 CommandRunner AddConvertCommand(CLI::App& app, CommandStreams io);
 CommandRunner AddRenderCommand(CLI::App& app, CommandStreams io);
-CommandRunner AddPlayCommand(CLI::App& app, CommandStreams io);
+// `makeMusic`: the music of shows (none: they play silently).
+CommandRunner AddPlayCommand(CLI::App& app, CommandStreams io,
+                             const HeadlessMusicMaker& makeMusic = {});
 CommandRunner AddLampCommand(CLI::App& app, CommandStreams io);
 CommandRunner AddTextCommand(CLI::App& app, CommandStreams io);
 

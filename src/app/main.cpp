@@ -6,6 +6,7 @@
 #include "app/cli.h"
 #ifdef DAVED_WITH_WINDOWS
 #include "app/ui/startup.h"
+#include "shows/devices/headless_music.h"
 #endif
 
 namespace {
@@ -26,10 +27,12 @@ void RestartWithHugePageAllocator(char** argv) {
 int main(int argc, char** argv) {
   RestartWithHugePageAllocator(argv);
   daved::WindowsRunner openWindows;
+  daved::HeadlessMusicMaker makeMusic;
 #ifdef DAVED_WITH_WINDOWS
   openWindows = [&](const daved::StartupOptions& options) {
     return daved::RunWindows(argc, argv, options);
   };
+  makeMusic = daved::MakeHeadlessMusic;
 #endif
-  return daved::RunCommandLine(argc, argv, std::cout, std::cerr, openWindows);
+  return daved::RunCommandLine(argc, argv, std::cout, std::cerr, openWindows, makeMusic);
 }

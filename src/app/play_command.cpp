@@ -56,7 +56,7 @@ struct PlayRequest {
   std::vector<std::string> dacs;  // etherdream:HOST[:PORT], idn:HOST[:PORT], helios:N
   std::optional<int32_t> hold;    // frame list plays and shows: ticks each frame is held
   std::vector<int> tracks;        // a show's three controllers
-  bool no_music = false;          // a show: the command plays no music anyway
+  bool no_music = false;          // a show without its music
 };
 
 // The segment editor's timers as the loops see them: Timer1 sets the frame tick after a first
@@ -252,7 +252,7 @@ Status LoadQuickPlay2Play(const PlayRequest& request, const OutputContext& out, 
   return {};
 }
 
-int Play(const PlayRequest& request, CommandStreams io) {
+int Play(const PlayRequest& request, CommandStreams io, const HeadlessMusicMaker& makeMusic) {
   const auto fail = [&](const std::string& message) {
     io.err << "daved play: " << message << "\n";
     return kExitBadInput;
@@ -314,9 +314,9 @@ int Play(const PlayRequest& request, CommandStreams io) {
   } else if (!request.dacs.empty()) {
     // The DACs named, without discovery; each paces the player by its own buffer.
     std::vector<std::unique_ptr<DacFinder>> finders;
-    for (const std::string& text : request.dacs) {
+    for (const std::string& named : request.dacs) {
       std::string error;
-      std::unique_ptr<DacFinder> finder = NamedDac(text, error);
+      std::unique_ptr<DacFinder> finder = NamedDac(named, error);
       if (!finder) {
         io.err << "daved play: " << error << "\n";
         return kExitUsage;
@@ -351,11 +351,14 @@ int Play(const PlayRequest& request, CommandStreams io) {
     interrupted = false;
     const auto old_int = std::signal(SIGINT, OnInterrupt);
     const auto old_term = std::signal(SIGTERM, OnInterrupt);
+    // Counted ticks make a capture repeat byte for byte: no music, whose clock would pace it.
+    HeadlessMusic music;
+    if (makeMusic && !request.no_music && request.tick_every == 0) music = makeMusic(settings);
     const int status = PlayShowFile(
         {path, folder, request.tracks, request.hold.value_or(2),
          request.colour_mode.value_or(kColourModeAuto), request.loop, request.tick_every,
          request.passes, request.seconds},
-        *bus, found, settings, flags, interrupted, io);
+        *bus, found, settings, flags, interrupted, io, music);
     std::signal(SIGINT, old_int);
     std::signal(SIGTERM, old_term);
     return status;
@@ -414,7 +417,8 @@ int Play(const PlayRequest& request, CommandStreams io) {
 
 }  // namespace
 
-CommandRunner AddPlayCommand(CLI::App& app, CommandStreams io) {
+CommandRunner AddPlayCommand(CLI::App& app, CommandStreams io,
+                             const HeadlessMusicMaker& makeMusic) {
   auto* command = app.add_subcommand(
       "play",
       "Play a drawing, segment, ILDA file, frame list, show or text on the laser controllers (or "
@@ -452,8 +456,7 @@ CommandRunner AddPlayCommand(CLI::App& app, CommandStreams io) {
       ->delimiter(',')
       ->expected(3)
       ->check(CLI::Range(0, 128));
-  command->add_flag("--no-music", request->no_music,
-                    "A show: play without its music (the command line never plays music)");
+  command->add_flag("--no-music", request->no_music, "A show: play without its music");
   command->add_option("--dac", request->dacs,
                       "Play on this laser DAC, without discovery: etherdream:HOST[:PORT], "
                       "idn:HOST[:PORT] or helios:N (repeatable)")
@@ -470,7 +473,7 @@ CommandRunner AddPlayCommand(CLI::App& app, CommandStreams io) {
   command->add_option("--seconds", request->seconds, "Stop after S seconds")
       ->check(CLI::PositiveNumber)
       ->excludes(passes);
-  return [io, request] { return Play(*request, io); };
+  return [io, request, makeMusic] { return Play(*request, io, makeMusic); };
 }
 
 }  // namespace daved

@@ -6,6 +6,7 @@
 #include "formats/file_io.h"
 #include "formats/integer_text.h"
 #include "shows/show_clock.h"
+#include "shows/show_music.h"
 #include "shows/show_player.h"
 
 namespace daved {
@@ -34,9 +35,58 @@ std::array<int, kTracksPerShow> TrackDevices(const ShowPlayRequest& request) {
 
 }  // namespace
 
+// The show's clock for one start of the show: its song's position when the song plays, the
+// monotonic clock otherwise. A song that cannot play is said once; the show goes on without it.
+class HeadlessShowClock {
+ public:
+  HeadlessShowClock(const HeadlessMusic& music, const std::string& song, const fs::path& folder,
+                    bool& said, std::ostream& err)
+      : music_(music), clock_(StartSong(music, song, folder, said, err)), ticker_(*clock_) {}
+  ~HeadlessShowClock() {
+    if (music_.player) music_.player->Stop();
+  }
+
+  // The ticks fallen since the last call. With music its events are served first, at most once
+  // a millisecond: the ticks follow its position.
+  int64_t TakeTicks() {
+    if (music_.player) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - last_served_ < std::chrono::milliseconds(1)) return 0;
+      last_served_ = now;
+      if (music_.serve) music_.serve();
+    }
+    return ticker_.TakeNew();
+  }
+
+ private:
+  static std::unique_ptr<ShowClock> StartSong(const HeadlessMusic& music, const std::string& song,
+                                              const fs::path& folder, bool& said,
+                                              std::ostream& err) {
+    if (!music.player) return std::make_unique<SteadyShowClock>();
+    bool started = false;
+    if (!song.empty()) {
+      const auto chosen = ChooseShowMusic(song, folder);
+      const Status played = chosen ? music.player->Play(*chosen) : Status::Failed(kMusicFileMissing);
+      started = played.ok();
+      if (!started && !said) {
+        err << "daved play: warning: " << played.error << ": " << song
+            << "; the show plays without music\n";
+        said = true;
+      }
+    }
+    return std::make_unique<MusicShowClock>(*music.player, started);
+  }
+
+  const HeadlessMusic& music_;
+  std::unique_ptr<ShowClock> clock_;
+  ShowTicker ticker_;
+  std::chrono::steady_clock::time_point last_served_{};
+};
+
 int PlayShowFile(const ShowPlayRequest& request, ControllerBus& bus,
                  const std::vector<std::string>& found, OutputSettings& settings,
-                 OutputFlags& flags, const std::atomic<bool>& stop, CommandStreams io) {
+                 OutputFlags& flags, const std::atomic<bool>& stop, CommandStreams io,
+                 const HeadlessMusic& music) {
   LoadedShow show;
   const Status loaded = LoadShowToPlay(request.file, request.folder, show);
   if (show.file_name.empty()) {
@@ -53,6 +103,7 @@ int PlayShowFile(const ShowPlayRequest& request, ControllerBus& bus,
   for (int t = 0; t < kTracksPerShow; ++t) player.SetTrackDevice(t, devices[t], found);
   std::size_t lines = 0;
   for (const ShowTrack& track : show.tracks) lines += track.size();
+  const std::string song = show.music;
   player.SetShow(std::move(show));
 
   const bool counted_ticks = request.tick_every > 0;
@@ -63,6 +114,7 @@ int PlayShowFile(const ShowPlayRequest& request, ControllerBus& bus,
     if (request.passes > 0) return passes >= request.passes;
     return request.seconds > 0 && std::chrono::steady_clock::now() >= deadline;
   };
+  bool music_said = false;
   long passes = 0;
   bool more = true;
   while (more) {
@@ -72,8 +124,7 @@ int PlayShowFile(const ShowPlayRequest& request, ControllerBus& bus,
       loops[t]->start();
       running[t] = true;
     }
-    SteadyShowClock clock;
-    ShowTicker ticker(clock);
+    HeadlessShowClock clock(music, song, request.folder, music_said, io.err);
     bool any = true;
     while (any && more) {
       any = false;
@@ -82,7 +133,7 @@ int PlayShowFile(const ShowPlayRequest& request, ControllerBus& bus,
         if (counted_ticks) {
           if ((passes + 1) % request.tick_every == 0) player.AddTicks(1);
         } else {
-          player.AddTicks(ticker.TakeNew());
+          player.AddTicks(clock.TakeTicks());
         }
         running[t] = loops[t]->runPass();
         if (!running[t]) loops[t]->finish();

@@ -11,6 +11,7 @@
 
 #include "app/commands.h"
 #include "output/controller_bus.h"
+#include "output/music_player.h"
 #include "output/output_settings.h"
 
 namespace daved {
@@ -29,9 +30,11 @@ struct ShowPlayRequest {
 
 // Plays the show on `bus` (already scanned: `found`), one pass per track in turn on this
 // thread, until the show ends (with `loop`, until stopped), `stop` is set, or the passes or
-// seconds run out. Every controller written to is parked at the end.
+// seconds run out. Every controller written to is parked at the end. With a `music` player the
+// show's song plays from each start of the show, the ticks following it, and ends with it.
 int PlayShowFile(const ShowPlayRequest& request, ControllerBus& bus,
                  const std::vector<std::string>& found, OutputSettings& settings,
-                 OutputFlags& flags, const std::atomic<bool>& stop, CommandStreams io);
+                 OutputFlags& flags, const std::atomic<bool>& stop, CommandStreams io,
+                 const HeadlessMusic& music = {});
 
 }  // namespace daved

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "formats/status.h"
 
@@ -59,5 +61,17 @@ inline MusicPlayer& NoMusicPlayer() {
   static SilentMusicPlayer silent;
   return silent;
 }
+
+struct OutputSettings;
+
+// The music of a play without windows (`daved play FILE.seq`): the program's player, and what
+// lets it handle its events, called between passes (the embedded player needs Qt's event loop,
+// which a command does not run).
+struct HeadlessMusic {
+  std::shared_ptr<MusicPlayer> player;
+  std::function<void()> serve;
+};
+// Made by builds that have a music player; a build without one plays shows silently.
+using HeadlessMusicMaker = std::function<HeadlessMusic(const OutputSettings&)>;
 
 }  // namespace daved

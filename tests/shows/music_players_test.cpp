@@ -7,7 +7,11 @@
 #include <chrono>
 #include <fstream>
 
+#include "cli_support.h"
 #include "fake_music_player.h"
+#include "formats/file_io.h"
+#include "formats/drawing_file.h"
+#include "shows/devices/headless_music.h"
 #include "shows/devices/embedded_music_player.h"
 #include "shows/devices/program_music_player.h"
 #include "shows/devices/system_music_player.h"
@@ -21,13 +25,15 @@ using namespace std::chrono_literals;
 using testing::FileBytes;
 using testing::TempFolder;
 
-// The embedded player's audio goes to ALSA's null device, never to a speaker: no sound server,
-// and an ALSA configuration whose default device discards what it is given. Set before the
-// audio backend starts.
-const bool kNullAudioSink = [] {
+// The embedded player's audio goes to GStreamer's fake audio sink, ranked above every real one,
+// which keeps the pace of a sound card and sends nothing to a speaker. No sound server, and an
+// ALSA whose default device discards what it is given, in case the fake sink is missing. Set
+// before the audio backend starts.
+const bool kFakeAudioSink = [] {
   const std::filesystem::path config =
       std::filesystem::temp_directory_path() / "daved-null-sink.conf";
   std::ofstream(config) << "pcm.!default { type null }\n";
+  qputenv("GST_PLUGIN_FEATURE_RANK", "fakeaudiosink:MAX");
   qputenv("ALSA_CONFIG_PATH", config.string().c_str());
   qputenv("PULSE_SERVER", "unix:/nonexistent");
   return true;
@@ -163,6 +169,25 @@ TEST(EmbeddedMusicPlayer, PlaysAShortWaveAndStops) {
   ASSERT_TRUE(testing::WaitUntil([&] { return player.position() >= 600ms; }));
   EXPECT_EQ(player.Play(folder / "nessuno.wav").error, kMusicFileMissing);
   EXPECT_FALSE(player.playing()) << "a new play ends the old one first";
+}
+
+TEST(HeadlessMusic, DavedPlayPlaysAShowToItsSongOnTheEmbeddedPlayer) {
+  if (!EmbeddedMusicPlayer().CanPlay()) GTEST_SKIP() << "Qt Multimedia has no backend here";
+  TempFolder home;
+  std::filesystem::create_directories(home / "Frames");
+  std::filesystem::create_directories(home / "Music");
+  WriteWav(home / "Music" / "tono.wav");
+  ASSERT_TRUE(SaveFrameList(home / "Frames" / "a.ilf", {{{{10, 20, kLinePoint, 1, 0, 0}}}}).ok());
+  ASSERT_TRUE(WriteFileAtomically(home / "show.seq",
+                                  "[Music]\r\ntono.wav\r\n[Track1]\r\na.ilf|40\r\n[Track2]\r\n"
+                                  "[Track3]\r\n")
+                  .ok());
+  const auto run = testing::RunDaved({"play", (home / "show.seq").string(), "--home",
+                                      home.path().string(), "--simulate", "1", "--tracks", "0,0,0"},
+                                     MakeHeadlessMusic);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "") << "the song was found and played";
+  EXPECT_NE(run.out.find("of a show of 1 line on 1 controller"), std::string::npos) << run.out;
 }
 
 }  // namespace
