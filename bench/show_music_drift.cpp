@@ -97,14 +97,22 @@ int main(int argc, char** argv) {
   daved::ShowTicker ticker(clock);
   Histogram errors;
   long long bursts = 0;
+  // Where lateness comes from: the timer's events coming late, or the music's position taking
+  // long to answer.
+  steady_clock::duration longest_gap{}, longest_ask{};
+  steady_clock::time_point last_event = steady_clock::now();
   bool started = false;  // the music has begun
   milliseconds last_report{};
 
   QTimer timer1;
   timer1.setTimerType(Qt::PreciseTimer);
   QObject::connect(&timer1, &QTimer::timeout, [&] {
+    const steady_clock::time_point event = steady_clock::now();
+    longest_gap = std::max(longest_gap, event - last_event);
+    last_event = event;
     const int64_t fresh = ticker.TakeNew();
     const milliseconds position = music.position();
+    longest_ask = std::max(longest_ask, steady_clock::now() - event);
     if (started && !music.playing()) {  // the song is over: past it the show runs on its own
       app.quit();
       return;
@@ -119,9 +127,11 @@ int main(int argc, char** argv) {
     if (wall - last_report >= minutes(1)) {
       last_report = wall;
       std::printf("%6.1f min: music %9lld ms, %9ld ticks, error %lld..%lld ms, beyond 10 ms: %ld, "
-                  "bursts of 2+: %lld\n",
+                  "bursts of 2+: %lld, longest gap between events %.1f ms, longest ask %.1f ms\n",
                   double(wall.count()) / 60000.0, (long long)position.count(), errors.count,
-                  errors.min, errors.max, errors.beyond10, bursts);
+                  errors.min, errors.max, errors.beyond10, bursts,
+                  duration<double, std::milli>(longest_gap).count(),
+                  duration<double, std::milli>(longest_ask).count());
       std::fflush(stdout);
     }
   });

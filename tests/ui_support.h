@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDropEvent>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -42,6 +43,17 @@ bool WaitUntil(Done done, int ms = 5000) {
     QTest::qWait(5);
   }
   return true;
+}
+
+// Drags `data` into `target` and drops it at `at`, as a drag from another control ends there.
+// False when the target refused the drag or the drop.
+inline bool DropOn(QWidget* target, const QMimeData* data, QPoint at) {
+  QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
+  QApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, {});
+  QApplication::sendEvent(target, &drop);
+  return drop.isAccepted();
 }
 
 // Answers dialogs from queues filled by the test, and records what was shown.

@@ -108,12 +108,7 @@ class ShowEditor : public ::testing::Test {
     QTableView* grid = Grid(track);
     const QPoint point = at < 0 ? QPoint(5, grid->viewport()->height() - 2)
                                 : grid->visualRect(grid->model()->index(at, 0)).center();
-    QDragEnterEvent enter(point, Qt::CopyAction, data, Qt::LeftButton, {});
-    QApplication::sendEvent(grid->viewport(), &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(point), Qt::CopyAction, data, Qt::LeftButton, {});
-    QApplication::sendEvent(grid->viewport(), &drop);
-    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(testing::DropOn(grid->viewport(), data, point));
   }
   std::unique_ptr<QMimeData> ListDrag(const char* list, int row) {
     QListWidget* box = List(list);

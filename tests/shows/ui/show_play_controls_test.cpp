@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 
 #include "../../editor/ui/editor_services.h"
@@ -96,6 +100,36 @@ TEST_F(ShowPlay, PlayStartsTheTracksAndTheMusicFromTheMusicFolderAndStopEndsBoth
   ASSERT_TRUE(WaitUntil([&] { return !controls->playing(); }));
   EXPECT_FALSE(music.playing());
   EXPECT_EQ(music.played.size(), 3u);
+}
+
+TEST_F(ShowPlay, AFrameListDroppedOnTrack2AndSavedPlaysOnItsController) {
+  auto* lists = Control<QListWidget>(window.get(), "FileListBox3");
+  const std::unique_ptr<QMimeData> drag(lists->model()->mimeData({lists->model()->index(0, 0)}));
+  QTableView* grid = Control<QTableView>(window.get(), "SsuiStringGrid2");
+  ASSERT_TRUE(testing::DropOn(grid->viewport(), drag.get(), QPoint(5, 5)));
+  // Tracks 1 and 3 on a controller that is not there: what ezusb-0 gets is track 2's.
+  for (const char* other : {"ComboBox1", "ComboBox3"}) {
+    Control<QComboBox>(window.get(), other)->setCurrentIndex(5);
+  }
+  env.dialogs.inputs = {QString("festa")};
+  QTest::mouseClick(Control<QPushButton>(window.get(), "BitBtn5"), Qt::LeftButton);  // Salva
+  ASSERT_EQ(window->selectedShowFile(), env.home / kShowsFolder / "festa.seq");
+
+  Click("ToolButton1");
+  ASSERT_TRUE(WaitUntil([&] { return Status() == "Fine"; }, 10000));
+  std::vector<std::vector<uint8_t>> sent;
+  for (const auto& write : env.bus->Writes()) {
+    EXPECT_EQ(write.device, "ezusb-0") << "track 2's controller (Daved.ini line 47)";
+    sent.push_back(write.bytes);
+  }
+  ASSERT_GE(sent.size(), 3u);
+  const std::vector<std::vector<uint8_t>> expected = {
+      {100, 0},                                   // output delay, the frame list speed byte
+      {0x0f, 0x00, 10, 20, 0x0f, 0x00, 10, 20},   // the first frame, held two ticks
+      {0, 1, 128, 128, 0, 1, 128, 128}};          // parked at the end
+  EXPECT_EQ(sent.front(), expected[0]);
+  EXPECT_NE(std::find(sent.begin(), sent.end(), expected[1]), sent.end());
+  EXPECT_EQ(sent.back(), expected[2]);
 }
 
 TEST_F(ShowPlay, AShowThatEndsSaysFineAndWithRepeatStartsAgainWithItsMusic) {
