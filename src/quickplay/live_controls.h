@@ -30,16 +30,34 @@ enum LiveControl : int {
   kLiveControlCount
 };
 
-// Written by the window thread at any time, read by the player for every point. Relaxed order:
-// each value stands alone and a change only has to reach the next point.
-struct LiveControls {
-  std::array<std::atomic<int32_t>, kLiveControlCount> values{};
+// Written by the window thread at any time, read by the player for every point. Each value
+// stands alone and a change only has to reach the next point. Every Set also moves the
+// generation on, so the player reads one number per point and the ten values only after a
+// change.
+class LiveControls {
+ public:
+  using Values = std::array<int32_t, kLiveControlCount>;
+
   std::atomic<bool> dot_mode{false};  // "Punti": every point goes out blank
 
   void Set(LiveControl control, int32_t value) {
-    values[control].store(value < 0 ? 0 : (value > 255 ? 255 : value), std::memory_order_relaxed);
+    values_[control].store(value < 0 ? 0 : (value > 255 ? 255 : value), std::memory_order_relaxed);
+    // Release: a player that sees the new generation reads the new value.
+    generation_.fetch_add(1, std::memory_order_release);
   }
-  int32_t Get(LiveControl control) const { return values[control].load(std::memory_order_relaxed); }
+  int32_t Get(LiveControl control) const { return values_[control].load(std::memory_order_relaxed); }
+
+  // Changes with every Set. Read it before the values it stands for.
+  uint64_t Generation() const { return generation_.load(std::memory_order_acquire); }
+  Values Read() const {
+    Values v;
+    for (int c = 0; c < kLiveControlCount; ++c) v[c] = values_[c].load(std::memory_order_relaxed);
+    return v;
+  }
+
+ private:
+  std::array<std::atomic<int32_t>, kLiveControlCount> values_{};
+  std::atomic<uint64_t> generation_{0};
 };
 
 // What the controls animate. One per engine: the player owns it while it runs, and posts a copy
@@ -98,12 +116,10 @@ inline void StepTurnOrMove(int64_t& counter, int32_t v, int32_t& phase, int32_t 
 }
 }  // namespace live_detail
 
-// The per-point updates, in the console's fixed order. `v` holds the controls read once for
-// this point.
-[[gnu::always_inline]] inline void StepLiveState(const std::array<int32_t, kLiveControlCount>& v, bool paused,
-                          LiveCounters& counters, LiveState& s) {
+// The per-point updates after the counters have grown, in the console's fixed order.
+[[gnu::always_inline]] inline void ApplyLiveSteps(const std::array<int32_t, kLiveControlCount>& v,
+                                                  LiveCounters& counters, LiveState& s) {
   using live_detail::kFold;
-  if (!paused) counters.Grow();
   auto& c = counters.c;
   // Rotation: 0..127 a fixed angle (127 gives 360, which wraps to 0), above that one degree a
   // step forward or back.
@@ -137,6 +153,14 @@ inline void StepTurnOrMove(int64_t& counter, int32_t v, int32_t& phase, int32_t 
   StepZoomBands(c[kLiveZoom], zoom, s.zoom);
   if (zoom > 0 && zoom <= 127) s.zoom.factor = zoom;
   if (zoom == 0) s.zoom.factor = 127;
+}
+
+// The per-point updates, in the console's fixed order. `v` holds the controls read once for
+// this point.
+[[gnu::always_inline]] inline void StepLiveState(const std::array<int32_t, kLiveControlCount>& v,
+                                                 bool paused, LiveCounters& counters, LiveState& s) {
+  if (!paused) counters.Grow();
+  ApplyLiveSteps(v, counters, s);
 }
 
 namespace live_detail {
@@ -177,26 +201,32 @@ class LiveStepper {
   ~LiveStepper() { CatchUp(); }
 
   // True when the state may have changed.
-  [[gnu::always_inline]] bool Step(const std::array<int32_t, kLiveControlCount>& v) {
-    if (v == last_) {
-      // Paused, no counter grows, so none reaches its threshold; only a value off the scale
-      // steps at every point.
-      if (paused_ && !off_scale_) return false;
-      if (!paused_) {
-        if (++skipped_ < due_) return false;
-        --skipped_;  // this point is stepped for real
-      }
-    }
+  [[gnu::always_inline]] bool Step(const LiveControls::Values& v) {
+    if (v == last_) return StepSame();
+    if (!paused_) ++skipped_;  // this point's growth goes in with the points before it
     CatchUp();
-    StepLiveState(v, paused_, counters_, state_);
-    if (v != last_) {
-      last_ = v;
-      off_scale_ = false;
-      for (int c = 0; c < kLiveControlCount; ++c) {
-        thresholds_[c] = Threshold(c, v[c]);
-        off_scale_ |= thresholds_[c] < 0;
-      }
+    ApplyLiveSteps(v, counters_, state_);
+    last_ = v;
+    off_scale_ = false;
+    for (int c = 0; c < kLiveControlCount; ++c) {
+      thresholds_[c] = Threshold(c, v[c]);
+      off_scale_ |= thresholds_[c] < 0;
     }
+    due_ = PointsToNextStep();
+    return true;
+  }
+  // Step for a point whose controls are those of the point before, known without comparing
+  // them (the controls' generation did not move). Only after a first Step(v).
+  [[gnu::always_inline]] bool StepSame() {
+    if (paused_) {
+      // No counter grows, so none reaches its threshold; only a value off the scale steps at
+      // every point.
+      if (!off_scale_) return false;
+    } else if (++skipped_ < due_) {
+      return false;
+    }
+    CatchUp();  // this point's growth included
+    ApplyLiveSteps(last_, counters_, state_);
     due_ = PointsToNextStep();
     return true;
   }
@@ -229,7 +259,7 @@ class LiveStepper {
   LiveCounters& counters_;
   LiveState& state_;
   const bool paused_;
-  std::array<int32_t, kLiveControlCount> last_{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  LiveControls::Values last_{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   int64_t skipped_ = 0;  // points stepped since the last real step, not yet in the counters
   int64_t due_ = 0;
   std::array<int32_t, kLiveControlCount> thresholds_{};
@@ -319,12 +349,10 @@ inline LiveShapeParams PrepareLiveShape(const LiveState& s, const DegreeTable& t
     x = LiveZoomAxis(x, k.zoom_factor);
     y = LiveZoomAxis(y, k.zoom_factor);
   }
-  double rx = x, ry = y;
-  if (x != 128 || y != 128) {
-    const double dx = x - 128, dy = y - 128;
-    rx = 128.0 + dx * k.cos_t - dy * k.sin_t;
-    ry = 128.0 + dx * k.sin_t + dy * k.cos_t;
-  }
+  // Not skipped at the centre: both distances are exactly 0 there and give 128 again.
+  const double dx = x - 128, dy = y - 128;
+  const double rx = 128.0 + dx * k.cos_t - dy * k.sin_t;
+  const double ry = 128.0 + dx * k.sin_t + dy * k.cos_t;
   LiveShapedPoint w{TurnWhole(rx, k.turn_x), TurnWhole(ry, k.turn_y)};
   w.x = FoldMove(w.x, k.move_x);
   w.y = FoldMove(w.y, k.move_y);

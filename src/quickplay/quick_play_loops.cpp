@@ -1,6 +1,7 @@
 #include "quickplay/quick_play_loops.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "model/ilda.h"
 
@@ -68,20 +69,36 @@ void LivePassBuilder::BuildPoints(const Drawing& play_list, const PassSettings& 
   const DegreeTable& degrees = Degrees();
   {
     LiveStepper stepper(counters, s, paused);  // brings the counters up to date as it ends
-    std::array<int32_t, kLiveControlCount> v;
+    const LiveControls& controls = live_.controls;
+    // Not the generation of any values yet: the first point reads them.
+    uint64_t seen = controls.Generation() - 1;
+    LiveControls::Values v{};
     int64_t index = 0;
     int64_t running_colour = s.colour_offset;
     bool cut = false;
     LiveShapeParams shape;  // set by the pass's first point, which always steps
+    // The last point index the pass may send: the reveal count while "Disegno lento" is up.
+    constexpr int64_t kNoCut = std::numeric_limits<int64_t>::max();
+    int64_t last_sent = kNoCut;
     for (auto object = play_list.begin(); object != play_list.end() && !cut; ++object) {
       if (flags.stop_request.load(kRelaxed)) break;
       for (const Point& p : *object) {
-#pragma GCC unroll 16
-        for (int c = 0; c < kLiveControlCount; ++c) v[c] = live_.controls.values[c].load(kRelaxed);
-        if (stepper.Step(v)) shape = PrepareLiveShape(s, degrees, s.move_x, s.move_y);
+        // The controls as they stand for this point: read again only after a change.
+        bool stepped;
+        if (const uint64_t generation = controls.Generation(); generation != seen) {
+          seen = generation;
+          v = controls.Read();
+          stepped = stepper.Step(v);
+        } else {
+          stepped = stepper.StepSame();
+        }
+        if (stepped) {
+          shape = PrepareLiveShape(s, degrees, s.move_x, s.move_y);
+          last_sent = v[kLiveSlowDraw] > 0 ? s.reveal : kNoCut;
+        }
         // "Disegno lento": the point past the reveal count is stepped but not sent, and the
         // pass goes out cut short.
-        if (v[kLiveSlowDraw] > 0 && index > s.reveal) {
+        if (index > last_sent) {
           cut = true;
           break;
         }

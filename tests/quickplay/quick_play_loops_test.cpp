@@ -73,6 +73,49 @@ TEST_F(QuickPlayLoopsTest, DrawingPointsGoOutThroughTheLivePipeline) {
   EXPECT_EQ(DrawingPass({{P(200, 128)}}), Bytes({kWhite, 0, 195, 127, kWhite, 0, 195, 127}));
 }
 
+// Turns the rotation control to 64 as the first full packet of a pass goes out, halfway
+// through the pass, as the window may at any time.
+class RotatingBus : public SimulatedControllerBus {
+ public:
+  explicit RotatingBus(LiveControls& controls)
+      : SimulatedControllerBus({.controllers = 1, .paced = false, .keep_writes = true}),
+        controls_(controls) {}
+  bool write(const std::string& device, int pipe, std::span<const uint8_t> bytes,
+             const StopCheck& stop) override {
+    const bool taken = SimulatedControllerBus::write(device, pipe, bytes, stop);
+    if (bytes.size() == kMaxRecordsPerPacket * kRecordSize) controls_.Set(kLiveRotation, 64);
+    return taken;
+  }
+
+ private:
+  LiveControls& controls_;
+};
+
+TEST_F(QuickPlayLoopsTest, AControlMovedDuringAPassActsFromTheNextPoint) {
+  const Bytes still = DrawingPass({{P(200, 128)}});
+  controls.Set(kLiveRotation, 64);
+  const Bytes turned = DrawingPass({{P(200, 128)}});
+  ASSERT_NE(still, turned);
+  controls.Set(kLiveRotation, 0);
+  RotatingBus rotating(controls);
+  QuickPlayDrawingLoop loop({settings, flags, targets, rotating},
+                            {Object(kMaxRecordsPerPacket + 3, P(200, 128))}, live());
+  loop.start();
+  loop.runPass();
+  const std::vector<CapturedWrite> writes = rotating.Writes();
+  ASSERT_EQ(writes.size(), 3u);  // settings, the full packet, the rest
+  Bytes sent = writes[1].bytes;
+  sent.insert(sent.end(), writes[2].bytes.begin(), writes[2].bytes.end());
+  // The point that did not fit in the full packet was made before it went out: the next one
+  // is the first to turn.
+  Bytes expected;
+  for (std::size_t point = 0; point < kMaxRecordsPerPacket + 3; ++point) {
+    const Bytes& record = point <= kMaxRecordsPerPacket ? still : turned;
+    expected.insert(expected.end(), record.begin(), record.begin() + kRecordSize);
+  }
+  EXPECT_EQ(sent, expected);
+}
+
 TEST_F(QuickPlayLoopsTest, IldaFramesStartFromTheFlippedY) {
   TILDAimage image;
   image.frames.push_back({});
