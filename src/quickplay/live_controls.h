@@ -250,9 +250,9 @@ class LiveStepper {
   int64_t PointsToNextStep() const {
     int64_t due = kNever;
     for (int c = 0; c < kLiveControlCount; ++c) {
-      due = std::min(due, std::max<int64_t>(1, thresholds_[c] + 1 - counters_.c[c]));
+      due = std::min<int64_t>(due, thresholds_[c] + 1 - counters_.c[c]);
     }
-    return due;
+    return std::max<int64_t>(due, 1);  // a counter already past its threshold: the next point
   }
 
   static constexpr int32_t kNever = 1 << 30;  // far beyond any counter
