@@ -1,8 +1,8 @@
 #pragma once
 // The quick play console's ten live controls and the animation state they drive. The window
-// writes the controls whenever a track bar moves; the drawing and ILDA loops read each control
-// once per point, step the state and push every point through the live pipeline. Everything
-// here is inline, allocation-free and lock-free: it runs for every point sent.
+// writes the controls whenever a track bar moves; the drawing and ILDA loops see every change
+// from the next point on, step the state and push every point through the live pipeline.
+// Everything here is inline, allocation-free and lock-free: it runs for every point sent.
 
 #include <algorithm>
 #include <array>
