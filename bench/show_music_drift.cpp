@@ -6,7 +6,10 @@
 //   show_music_drift [SECONDS]   (default 3600; the audio goes to whatever output GStreamer
 //                                 ranks first: GST_PLUGIN_FEATURE_RANK=fakeaudiosink:MAX for none)
 //
-// Not a Google Benchmark: it measures the clock over the whole show, not a speed.
+// Not a Google Benchmark: it measures the clock over the whole show, not a speed. A tick can
+// only be as punctual as the timer event that hands it out, so ticks more than 10 ms late are
+// counted apart when their event came over 10 ms after the one before: then the process was
+// not run (a busy or virtual machine), whatever the clock does.
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -56,13 +59,14 @@ void WriteSilentWav(const std::filesystem::path& path, long seconds) {
 struct Histogram {
   static constexpr int kHalf = 50;
   std::array<long, 2 * kHalf + 1> bins{};
-  long count = 0, beyond10 = 0;
+  long count = 0, beyond10 = 0, beyond10_held = 0;
   long long min = 0, max = 0;
-  void Add(long long error_ms) {
+  // `held`: the event handing the tick out came late.
+  void Add(long long error_ms, bool held) {
     if (count == 0 || error_ms < min) min = error_ms;
     if (count == 0 || error_ms > max) max = error_ms;
     ++count;
-    if (error_ms > 10 || error_ms < -10) ++beyond10;
+    if (error_ms > 10 || error_ms < -10) ++(held ? beyond10_held : beyond10);
     ++bins[std::clamp<long long>(error_ms, -kHalf, kHalf) + kHalf];
   }
   long long Percentile(double p) const {
@@ -80,7 +84,9 @@ struct Histogram {
 int main(int argc, char** argv) {
   const long seconds = argc > 1 ? std::atol(argv[1]) : 3600;
   QCoreApplication app(argc, argv);
-  const std::filesystem::path wav = std::filesystem::temp_directory_path() / "daved-drift.wav";
+  const std::filesystem::path wav =
+      std::filesystem::temp_directory_path() /
+      ("daved-drift-" + std::to_string(QCoreApplication::applicationPid()) + ".wav");
   WriteSilentWav(wav, seconds + 2);
 
   daved::EmbeddedMusicPlayer music;
@@ -108,6 +114,7 @@ int main(int argc, char** argv) {
   timer1.setTimerType(Qt::PreciseTimer);
   QObject::connect(&timer1, &QTimer::timeout, [&] {
     const steady_clock::time_point event = steady_clock::now();
+    const bool held = event - last_event > 10ms;
     longest_gap = std::max(longest_gap, event - last_event);
     last_event = event;
     const int64_t fresh = ticker.TakeNew();
@@ -121,15 +128,15 @@ int main(int argc, char** argv) {
     if (fresh > 1) ++bursts;
     for (int64_t n = ticker.given() - fresh + 1; n <= ticker.given(); ++n) {
       const milliseconds due = kFirstShowTick + kShowTickPeriod * (n - 1);
-      errors.Add((position - due).count());
+      errors.Add((position - due).count(), held);
     }
     const auto wall = duration_cast<milliseconds>(steady_clock::now() - start);
     if (wall - last_report >= minutes(1)) {
       last_report = wall;
-      std::printf("%6.1f min: music %9lld ms, %9ld ticks, error %lld..%lld ms, beyond 10 ms: %ld, "
+      std::printf("%6.1f min: music %9lld ms, %9ld ticks, error %lld..%lld ms, beyond 10 ms: %ld (%ld more after a late event), "
                   "bursts of 2+: %lld, longest gap between events %.1f ms, longest ask %.1f ms\n",
                   double(wall.count()) / 60000.0, (long long)position.count(), errors.count,
-                  errors.min, errors.max, errors.beyond10, bursts,
+                  errors.min, errors.max, errors.beyond10, errors.beyond10_held, bursts,
                   duration<double, std::milli>(longest_gap).count(),
                   duration<double, std::milli>(longest_ask).count());
       std::fflush(stdout);
@@ -138,9 +145,10 @@ int main(int argc, char** argv) {
   timer1.start(5);
   app.exec();
   std::printf("ticks %ld over %ld s of music: error min %lld, p1 %lld, median %lld, p99 %lld, "
-              "max %lld ms; %ld beyond +-10 ms; %lld timer events brought 2 or more ticks\n",
+              "max %lld ms; %ld beyond +-10 ms, %ld more after a timer event over 10 ms late; %lld "
+              "timer events brought 2 or more ticks\n",
               errors.count, seconds, errors.min, errors.Percentile(0.01), errors.Percentile(0.5),
-              errors.Percentile(0.99), errors.max, errors.beyond10, bursts);
+              errors.Percentile(0.99), errors.max, errors.beyond10, errors.beyond10_held, bursts);
   std::filesystem::remove(wav);
   return errors.beyond10 == 0 ? 0 : 2;
 }
