@@ -21,13 +21,9 @@ using testing::RunDaved;
 
 // The hex of each captured packet, with the device it went to.
 std::vector<std::string> CapturedPackets(const std::filesystem::path& capture) {
-  std::vector<std::string> lines, packets;
-  EXPECT_TRUE(LoadLines(capture, lines).ok());
-  for (const std::string& line : lines) {
-    const std::size_t device = line.find("\"device\":\"") + 10;
-    const std::size_t hex = line.find("\"hex\":\"") + 7;
-    packets.push_back(line.substr(device, line.find('"', device) - device) + " " +
-                      line.substr(hex, line.find('"', hex) - hex));
+  std::vector<std::string> packets;
+  for (const auto& packet : testing::ReadCapture(capture)) {
+    packets.push_back(packet.device + " " + packet.hex);
   }
   return packets;
 }

@@ -31,13 +31,7 @@ struct QuickPlay2CommandTest : ::testing::Test {
                              capture.string()});
     const testing::CommandRun run = RunDaved(args);
     EXPECT_EQ(run.status, 0) << run.err;
-    std::vector<std::string> lines, packets;
-    EXPECT_TRUE(LoadLines(capture, lines).ok());
-    for (const std::string& line : lines) {
-      const std::size_t hex = line.find("\"hex\":\"") + 7;
-      packets.push_back(line.substr(hex, line.find('"', hex) - hex));
-    }
-    return packets;
+    return testing::CapturedHex(capture);
   }
 
   testing::TempFolder folder;

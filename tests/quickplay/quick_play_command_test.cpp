@@ -18,16 +18,7 @@ namespace {
 using Result = testing::CommandRun;
 using testing::RunDaved;
 
-// The hex of each captured packet.
-std::vector<std::string> CapturedHex(const std::filesystem::path& capture) {
-  std::vector<std::string> lines, packets;
-  EXPECT_TRUE(LoadLines(capture, lines).ok());
-  for (const std::string& line : lines) {
-    const std::size_t hex = line.find("\"hex\":\"") + 7;
-    packets.push_back(line.substr(hex, line.find('"', hex) - hex));
-  }
-  return packets;
-}
+using testing::CapturedHex;
 
 struct QuickPlayCommandTest : ::testing::Test {
   std::vector<std::string> Play(std::vector<std::string> args) {

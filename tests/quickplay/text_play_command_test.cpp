@@ -12,16 +12,6 @@ namespace {
 
 using testing::RunDaved;
 
-std::vector<std::string> Packets(const std::filesystem::path& capture) {
-  std::vector<std::string> lines, packets;
-  EXPECT_TRUE(LoadLines(capture, lines).ok());
-  for (const std::string& line : lines) {
-    const std::size_t hex = line.find("\"hex\":\"") + 7;
-    packets.push_back(line.substr(hex, line.find('"', hex) - hex));
-  }
-  return packets;
-}
-
 struct TextPlayCommandTest : ::testing::Test {
   std::vector<std::string> Play(std::vector<std::string> args, std::string* out = nullptr) {
     const std::string capture = (folder / "capture.jsonl").string();
@@ -32,7 +22,7 @@ struct TextPlayCommandTest : ::testing::Test {
     const testing::CommandRun run = RunDaved(args);
     EXPECT_EQ(run.status, 0) << run.err;
     if (out) *out = run.out;
-    return Packets(capture);
+    return testing::CapturedHex(capture);
   }
   testing::TempFolder folder;
 };

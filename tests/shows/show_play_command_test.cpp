@@ -17,15 +17,8 @@ using testing::TempFolder;
 
 // The hex of each captured packet, by device.
 std::map<std::string, std::vector<std::string>> CapturedPackets(const std::filesystem::path& file) {
-  std::vector<std::string> lines;
-  EXPECT_TRUE(LoadLines(file, lines).ok());
   std::map<std::string, std::vector<std::string>> packets;
-  for (const std::string& line : lines) {
-    const std::size_t device = line.find("\"device\":\"") + 10;
-    const std::size_t hex = line.find("\"hex\":\"") + 7;
-    packets[line.substr(device, line.find('"', device) - device)].push_back(
-        line.substr(hex, line.find('"', hex) - hex));
-  }
+  for (const auto& packet : testing::ReadCapture(file)) packets[packet.device].push_back(packet.hex);
   return packets;
 }
 
