@@ -14,6 +14,7 @@
 #include "output/point_pipeline.h"
 #include "segments/effects.h"
 #include "segments/segment_player.h"
+#include "null_bus.h"
 
 namespace daved {
 namespace {
@@ -63,19 +64,6 @@ void BM_EffectPass(benchmark::State& state) {
                                                   benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EffectPass)->Arg(1000)->Arg(16384);
-
-// A controller that takes every packet at once: the loops' own cost, not a controller's.
-class NullBus : public ControllerBus {
- public:
-  std::vector<std::string> scan() override { return {"ezusb-0"}; }
-  bool write(const std::string&, int, std::span<const uint8_t> bytes,
-             const StopCheck&) override {
-    benchmark::DoNotOptimize(bytes.data());
-    return true;
-  }
-  bool abortPipe(const std::string&, int) override { return true; }
-  bool reset(const std::string&) override { return true; }
-};
 
 // The output settings of a real show: turned, enlarged, a colour depth changed.
 struct LoopWorld {

@@ -12,26 +12,12 @@
 #include "model/ilda.h"
 #include "quickplay/drawing_library.h"
 #include "quickplay/quick_play_loops.h"
+#include "null_bus.h"
 
 namespace daved {
 namespace {
 
 namespace fs = std::filesystem;
-
-class NullBus : public ControllerBus {
- public:
-  std::vector<std::string> scan() override { return {"ezusb-0"}; }
-  bool write(const std::string&, int, std::span<const uint8_t> bytes, const StopCheck&) override {
-    benchmark::DoNotOptimize(bytes.data());
-    // Data packets only: the settings packets are 2 and 4 bytes long.
-    if (bytes.size() >= 2 * kRecordSize) records += bytes.size() / kRecordSize;
-    return true;
-  }
-  bool abortPipe(const std::string&, int) override { return true; }
-  bool reset(const std::string&) override { return true; }
-
-  int64_t records = 0;  // output records received
-};
 
 Drawing MakeDrawing(int64_t count) {
   Object object;

@@ -5,20 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include "quickplay/quick_play2_loop.h"
+#include "null_bus.h"
 
 namespace daved {
 namespace {
-
-class NullBus : public ControllerBus {
- public:
-  std::vector<std::string> scan() override { return {"ezusb-0"}; }
-  bool write(const std::string&, int, std::span<const uint8_t> bytes, const StopCheck&) override {
-    benchmark::DoNotOptimize(bytes.data());
-    return true;
-  }
-  bool abortPipe(const std::string&, int) override { return true; }
-  bool reset(const std::string&) override { return true; }
-};
 
 Drawing MakeFrame(int64_t count) {
   Object object;

@@ -10,21 +10,10 @@
 #include "formats/drawing_file.h"
 #include "formats/file_io.h"
 #include "shows/show_player.h"
+#include "null_bus.h"
 
 namespace daved {
 namespace {
-
-// Takes every packet at once and keeps nothing: the pass is what is measured.
-class NullBus final : public ControllerBus {
- public:
-  std::vector<std::string> scan() override { return {"ezusb-0"}; }
-  bool write(const std::string&, int, std::span<const uint8_t> bytes, const StopCheck&) override {
-    benchmark::DoNotOptimize(bytes.data());
-    return true;
-  }
-  bool abortPipe(const std::string&, int) override { return true; }
-  bool reset(const std::string&) override { return true; }
-};
 
 void BM_ShowTrackPassRo(benchmark::State& state) {
   constexpr int kPoints = 16384;

@@ -11,6 +11,7 @@
 
 #include "quickplay/text_loops.h"
 #include "quickplay/text_scroll.h"
+#include "null_bus.h"
 
 namespace {
 std::atomic<int64_t> allocations{0};
@@ -27,17 +28,6 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace daved {
 namespace {
-
-class NullBus : public ControllerBus {
- public:
-  std::vector<std::string> scan() override { return {"ezusb-0"}; }
-  bool write(const std::string&, int, std::span<const uint8_t> bytes, const StopCheck&) override {
-    benchmark::DoNotOptimize(bytes.data());
-    return true;
-  }
-  bool abortPipe(const std::string&, int) override { return true; }
-  bool reset(const std::string&) override { return true; }
-};
 
 // An ideograph-like object in a `width` by `height` box: 8 closed contours of 20 points, each
 // starting dark.
