@@ -160,9 +160,10 @@ void BM_ParseIlda(benchmark::State& state) {
 BENCHMARK(BM_ParseIlda)->ArgName("format")->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
 
 // Parsing again into the same image: the memory it frees is mostly handed out again, so this
-// is the loop itself with little first-touch cost.
+// is the loop itself with little first-touch cost. Both formats, in CPU time like the reads
+// above: the difference between them is what true colour costs.
 void BM_ParseIldaIntoSameImage(benchmark::State& state) {
-  const auto bytes = Bytes(0);
+  const auto bytes = Bytes(int(state.range(0)));
   TILDAimage image;
   for (auto _ : state) {
     if (!Check(state, ParseIlda(bytes, image))) break;
@@ -170,7 +171,7 @@ void BM_ParseIldaIntoSameImage(benchmark::State& state) {
   }
   Count(state, int64_t(bytes.size()));
 }
-BENCHMARK(BM_ParseIldaIntoSameImage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ParseIldaIntoSameImage)->ArgName("format")->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeIlda(benchmark::State& state) {
   const TILDAimage& image = Image();

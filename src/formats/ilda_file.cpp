@@ -275,9 +275,12 @@ class RecordIterator {
   mutable Decode decode_;
 };
 
+// Each format's record loop is a function of its own that starts on a cache line: the same loop
+// placed differently among the code around it ran up to 10 % slower.
 template <typename Decode>
-void ReadPoints(const uint8_t* records, std::size_t count, const Decode& decode,
-                std::vector<Point>& points) {
+[[gnu::noinline, gnu::aligned(64)]] void ReadPoints(const uint8_t* records, std::size_t count,
+                                                    const Decode& decode,
+                                                    std::vector<Point>& points) {
   points.assign(RecordIterator<Decode>(records, decode),
                 RecordIterator<Decode>(records + count * Decode::kSize, decode));
 }

@@ -53,10 +53,25 @@ fn read_frames<R: std::io::Read>(mut reader: ilda_idtf::SectionReader<R>) -> Vec
     frames
 }
 
-// Nanoseconds this thread has run on a CPU, in user and kernel mode (page faults included).
+// Nanoseconds this thread has run on a CPU, in user and kernel mode (page faults included),
+// from the thread's CPU clock: /proc/thread-self/schedstat moves only at scheduler ticks on
+// some kernels, 4 ms steps that made every read of a 40 MB file 16.000 or 32.000 ms.
+#[repr(C)]
+struct Timespec {
+    tv_sec: i64,
+    tv_nsec: i64,
+}
+extern "C" {
+    fn clock_gettime(clock: i32, time: *mut Timespec) -> i32;
+}
+const CLOCK_THREAD_CPUTIME_ID: i32 = 3;
+
 fn cpu_ns() -> u64 {
-    let stat = std::fs::read_to_string("/proc/thread-self/schedstat").unwrap();
-    stat.split_whitespace().next().unwrap().parse().unwrap()
+    let mut time = Timespec { tv_sec: 0, tv_nsec: 0 };
+    // SAFETY: `time` is a valid, writable timespec for the call.
+    let failed = unsafe { clock_gettime(CLOCK_THREAD_CPUTIME_ID, &mut time) } != 0;
+    assert!(!failed, "no thread CPU clock");
+    time.tv_sec as u64 * 1_000_000_000 + time.tv_nsec as u64
 }
 
 fn median_of<F: FnMut() -> usize>(runs: usize, mut read: F) -> (f64, usize) {
