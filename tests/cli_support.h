@@ -20,14 +20,18 @@ struct CommandRun {
 };
 
 // `makeMusic`: the music `daved play FILE.seq` gets, as the program's main gives it.
-inline CommandRun RunDaved(std::vector<std::string> args,
-                           const HeadlessMusicMaker& makeMusic = {}) {
+inline CommandRun RunDavedWithMusic(std::vector<std::string> args,
+                                    const HeadlessMusicMaker& makeMusic) {
   args.insert(args.begin(), "daved");
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());
   std::ostringstream out, err;
   const int status = RunCommandLine(int(argv.size()), argv.data(), out, err, {}, makeMusic);
   return {status, out.str(), err.str()};
+}
+
+inline CommandRun RunDaved(std::vector<std::string> args) {
+  return RunDavedWithMusic(std::move(args), {});
 }
 
 // One packet of a `--capture` file: the controller it went to and its bytes in hex.

@@ -182,9 +182,10 @@ TEST(HeadlessMusic, DavedPlayPlaysAShowToItsSongOnTheEmbeddedPlayer) {
                                   "[Music]\r\ntono.wav\r\n[Track1]\r\na.ilf|40\r\n[Track2]\r\n"
                                   "[Track3]\r\n")
                   .ok());
-  const auto run = testing::RunDaved({"play", (home / "show.seq").string(), "--home",
-                                      home.path().string(), "--simulate", "1", "--tracks", "0,0,0"},
-                                     MakeHeadlessMusic);
+  const auto run = testing::RunDavedWithMusic({"play", (home / "show.seq").string(), "--home",
+                                               home.path().string(), "--simulate", "1",
+                                               "--tracks", "0,0,0"},
+                                              MakeHeadlessMusic);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "") << "the song was found and played";
   EXPECT_NE(run.out.find("of a show of 1 line on 1 controller"), std::string::npos) << run.out;

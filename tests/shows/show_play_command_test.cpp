@@ -84,9 +84,10 @@ TEST(ShowPlayCommand, TheShowPlaysToItsSongFromTheMusicFolderAndEndsIt) {
   TempFolder home;
   WriteShowWithMusic(home, 200);  // 200 ticks: 1,095 ms of song
   SongPlayedByServing song;
-  const auto run = RunDaved({"play", (home / "show.seq").string(), "--home", home.path().string(),
-                             "--simulate", "1", "--simulate-fast", "--tracks", "0,0,0"},
-                            song.Maker());
+  const auto run = testing::RunDavedWithMusic(
+      {"play", (home / "show.seq").string(), "--home", home.path().string(), "--simulate", "1",
+       "--simulate-fast", "--tracks", "0,0,0"},
+      song.Maker());
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   ASSERT_NE(song.player, nullptr);
@@ -113,7 +114,7 @@ TEST(ShowPlayCommand, NoMusicAMissingSongAndCountedTicksPlayWithoutIt) {
     SongPlayedByServing song;
     std::vector<std::string> args = show;
     args.insert(args.end(), c.extra.begin(), c.extra.end());
-    const auto run = RunDaved(args, song.Maker());
+    const auto run = testing::RunDavedWithMusic(args, song.Maker());
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(song.player != nullptr, c.asked) << args.back();
     if (c.asked) {
