@@ -2,8 +2,12 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 #include <algorithm>
+
+#include "ui/named_controls.h"
 
 namespace daved {
 
@@ -32,6 +36,38 @@ void ConnectShowWindow(QObject* control, QWidget* window) {
 void ConnectWindowItems(const std::vector<std::pair<QAction*, const char*>>& items,
                         const std::vector<QWidget*>& windows) {
   for (const auto& [item, name] : items) ConnectShowWindow(item, FindWindow(windows, name));
+}
+
+void WindowLinks::Shows(QObject* control, const char* window) {
+  control->setProperty("enabled", false);
+  shows_.emplace_back(control, window);
+}
+
+void WindowLinks::Needs(QObject* control, const char* window) {
+  control->setProperty("enabled", false);
+  needs_.emplace_back(control, window);
+}
+
+void WindowLinks::Connect(const std::vector<QWidget*>& windows) const {
+  for (const auto& [control, name] : needs_) {
+    control->setProperty("enabled", FindWindow(windows, name) != nullptr);
+  }
+  for (const auto& [control, name] : shows_) ConnectShowWindow(control, FindWindow(windows, name));
+}
+
+QMenu* AddDevicesMenu(QMenuBar* bar, WindowLinks& links, QWidget* const& launcher,
+                      const char* selectText) {
+  QMenu* devices = bar->addMenu("Periferiche(&M)");
+  devices->setObjectName("Periferiche1");
+  QAction* rescan = NamedItem(devices, "Individuaapparecchio1", "Individua apparecchio(&D)");
+  QObject::connect(rescan, &QAction::triggered, devices,
+                   [&launcher] { QMetaObject::invokeMethod(launcher, "RescanControllers"); });
+  links.Needs(rescan, "TForm15");
+  links.Shows(NamedItem(devices, "Selezionaapparecchio1", QString::fromUtf8(selectText)), "TForm19");
+  QAction* exit = NamedItem(devices, "Escidalsistema1", "Esci dal sistema(&X)");
+  QObject::connect(exit, &QAction::triggered, devices, [&launcher] { launcher->close(); });
+  links.Needs(exit, "TForm15");
+  return devices;
 }
 
 }  // namespace daved

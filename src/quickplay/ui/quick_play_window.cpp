@@ -560,35 +560,22 @@ void TForm4::BuildMenus() {
   connect(previewItem_, &QAction::triggered, suiCheckBox1, &QCheckBox::setChecked);
 
   QMenu* help = bar->addMenu("Aiuto(&H)");
-  windowItems_.emplace_back(NamedItem(help, "about1", "about(&A)..."), "TAboutBox");
+  windowLinks_.Shows(NamedItem(help, "about1", "about(&A)..."), "TAboutBox");
 
   QMenu* windows = bar->addMenu("Finestre(&W)");
   for (const WindowItem& item : kWindowItems) {
-    windowItems_.emplace_back(NamedItem(windows, item.name, item.text), item.window);
+    windowLinks_.Shows(NamedItem(windows, item.name, item.text), item.window);
   }
-  QMenu* devices = bar->addMenu("Periferiche(&M)");
-  rescanItem_ = NamedItem(devices, "Individuaapparecchio1", "Individua apparecchio(&D)");
-  windowItems_.emplace_back(NamedItem(devices, "Selezionaapparecchio1", "Seleziona apparecchio(&E)"),
-                            "TForm19");
-  exitItem_ = NamedItem(devices, "Escidalsistema1", "Esci dal sistema(&X)");
-  for (auto& [item, name] : windowItems_) item->setEnabled(false);
-  rescanItem_->setEnabled(false);
-  exitItem_->setEnabled(false);
-  connect(rescanItem_, &QAction::triggered, this, [this] {
-    QMetaObject::invokeMethod(launcher_, "RescanControllers");
-  });
-  connect(exitItem_, &QAction::triggered, this, [this] { launcher_->close(); });
+  AddDevicesMenu(bar, windowLinks_, launcher_);
 }
 
 void TForm4::SetWindows(const std::vector<QWidget*>& windows) {
   const auto find = [&](const char* name) { return FindWindow(windows, name); };
-  ConnectWindowItems(windowItems_, windows);
+  windowLinks_.Connect(windows);
   settingsWindow_ = find("TForm13");
   ToolButton2->setEnabled(settingsWindow_ != nullptr);
   settingsItem_->setEnabled(settingsWindow_ != nullptr);
   launcher_ = find("TForm15");
-  rescanItem_->setEnabled(launcher_ != nullptr);
-  exitItem_->setEnabled(launcher_ != nullptr);
   editor_ = find("TForm1");
 }
 

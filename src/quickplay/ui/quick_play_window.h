@@ -13,6 +13,7 @@
 #include "output/preview_board.h"
 #include "quickplay/drawing_library.h"
 #include "quickplay/quick_play_engine.h"
+#include "ui/window_items.h"
 #include "ui/window_services.h"
 
 class QAction;
@@ -128,9 +129,7 @@ class TForm4 : public QMainWindow {
   QAction* pauseItem_ = nullptr;
   QAction* previewItem_ = nullptr;
   std::array<QAction*, 3> modeItems_{};
-  std::vector<std::pair<QAction*, const char*>> windowItems_;
-  QAction* rescanItem_ = nullptr;
-  QAction* exitItem_ = nullptr;
+  WindowLinks windowLinks_;
   QAction* settingsItem_ = nullptr;
   QWidget* settingsWindow_ = nullptr;
   QWidget* launcher_ = nullptr;

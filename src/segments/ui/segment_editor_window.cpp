@@ -256,7 +256,7 @@ void TForm5::BuildControls() {
   connect(NamedToolButton("ToolButton10", "Pausa", true, toolBar), &QToolButton::clicked, plays,
           &SegmentPlayControls::SetPause);
   auto* settings = NamedToolButton("ToolButton2", "Settaggio", false, toolBar);
-  windowShows_.emplace_back(settings, "TForm13");
+  windowLinks_.Shows(settings, "TForm13");
 
   auto* central = new QWidget(this);
   setCentralWidget(central);
@@ -450,21 +450,21 @@ QWidget* TForm5::BuildThumbnails() {
           &TForm5::SaveSelectedDrawingClick);
   QAction* openOrInsert = NamedItem(list, "Aprioinseriscidisegno1", "Apri o inserisci disegno");
   connect(openOrInsert, &QAction::triggered, this, &TForm5::PlaceDrawingFilesClick);
-  windowNeeds_.emplace_back(openOrInsert, "TForm23");
+  windowLinks_.Needs(openOrInsert, "TForm23");
   QMenu* edit = frameMenu->addMenu("Modifica");
   edit->setObjectName("Modifica1");
   connect(NamedItem(edit, "EliminaFrame1", "Elimina Frame"), &QAction::triggered, this,
           &TForm5::DeleteDrawingClick);
   QAction* editDrawing = NamedItem(edit, "Modifica2", "Modifica");
   connect(editDrawing, &QAction::triggered, this, &TForm5::EditDrawingClick);
-  windowNeeds_.emplace_back(editDrawing, "TForm1");
+  windowLinks_.Needs(editDrawing, "TForm1");
   connect(NamedItem(edit, "Aggiungiframe1", "Aggiungi frame"), &QAction::triggered, this,
           &TForm5::AppendFrameListClick);
 
   thumbnailMenu_ = Named<QMenu>("PopupMenu1", this);
   QAction* editItem = NamedItem(thumbnailMenu_, "Modifica3", "Modifica");
   connect(editItem, &QAction::triggered, this, &TForm5::EditDrawingClick);
-  windowNeeds_.emplace_back(editItem, "TForm1");
+  windowLinks_.Needs(editItem, "TForm1");
   connect(NamedItem(thumbnailMenu_, "EliminaFrame2", "Elimina Frame"), &QAction::triggered, this,
           &TForm5::DeleteDrawingClick);
   connect(NamedItem(thumbnailMenu_, "Play2", "Play"), &QAction::triggered, this,
@@ -472,7 +472,7 @@ QWidget* TForm5::BuildThumbnails() {
   QAction* place =
       NamedItem(thumbnailMenu_, "AggiungioInseriscidisegno1", "Aggiungi o Inserisci  disegno");
   connect(place, &QAction::triggered, this, &TForm5::PlaceDrawingFilesClick);
-  windowNeeds_.emplace_back(place, "TForm23");
+  windowLinks_.Needs(place, "TForm23");
   connect(NamedItem(thumbnailMenu_, "Aggiungiunsegmento1", "Aggiungi un segmento"),
           &QAction::triggered, this, &TForm5::AddRowClick);
   connect(NamedItem(thumbnailMenu_, "Inserisciunsegmento1", "Inserisci un segmento"),
@@ -583,7 +583,7 @@ void TForm5::BuildMenus() {
   connect(NamedItem(run, "Stop1", "Stop(&S)"), &QAction::triggered, plays,
           &SegmentPlayControls::Stop);
   QAction* settings = NamedItem(run, "Settaggio1", "Settaggio (&O)...");
-  windowShows_.emplace_back(settings, "TForm13");
+  windowLinks_.Shows(settings, "TForm13");
 
   QMenu* find = bar->addMenu("Cerca (&S)");
   find->setObjectName("Cerca1");
@@ -595,25 +595,15 @@ void TForm5::BuildMenus() {
 
   QMenu* help = bar->addMenu("Aiuto(&H)");
   help->setObjectName("Aiuto1");
-  windowShows_.emplace_back(NamedItem(help, "about1", "about(&A)..."), "TAboutBox");
+  windowLinks_.Shows(NamedItem(help, "about1", "about(&A)..."), "TAboutBox");
 
   for (const WindowEntry& entry : kWindowEntries) {
     QAction* item = bar->addAction(entry.text);
     item->setObjectName(entry.name);
-    windowShows_.emplace_back(item, entry.window);
+    windowLinks_.Shows(item, entry.window);
   }
 
-  QMenu* devices = bar->addMenu("Periferiche(&M)");
-  devices->setObjectName("Periferiche1");
-  QAction* rescan = NamedItem(devices, "Individuaapparecchio1", "Individua apparecchio(&D)");
-  connect(rescan, &QAction::triggered, this,
-          [this] { QMetaObject::invokeMethod(launcher_, "RescanControllers"); });
-  windowNeeds_.emplace_back(rescan, "TForm15");
-  windowShows_.emplace_back(
-      NamedItem(devices, "Selezionaapparecchio1", "Seleziona apparecchio(&E)"), "TForm19");
-  QAction* exit = NamedItem(devices, "Escidalsistema1", "Esci dal sistema(&X)");
-  connect(exit, &QAction::triggered, this, [this] { launcher_->close(); });
-  windowNeeds_.emplace_back(exit, "TForm15");
+  AddDevicesMenu(bar, windowLinks_, launcher_);
 
   gridMenu_ = Named<QMenu>("PopupMenu2", this);
   connect(NamedItem(gridMenu_, "Rimuovi1", "Rimuovi"), &QAction::triggered, this,
@@ -625,8 +615,8 @@ void TForm5::BuildMenus() {
   QAction* editEffect = NamedItem(effectListMenu_, "Modificaeffetto1", "Modifica effetto");
   connect(newEffect, &QAction::triggered, this, &TForm5::NewEffectClick);
   connect(editEffect, &QAction::triggered, this, &TForm5::EditEffectClick);
-  windowNeeds_.emplace_back(newEffect, "TForm20");
-  windowNeeds_.emplace_back(editEffect, "TForm20");
+  windowLinks_.Needs(newEffect, "TForm20");
+  windowLinks_.Needs(editEffect, "TForm20");
   connect(NamedItem(effectListMenu_, "Rimuovieffetto1", "Rimuovi effetto"), &QAction::triggered,
           this, &TForm5::RemoveEffectClick);
 
@@ -637,17 +627,12 @@ void TForm5::BuildMenus() {
   QAction* editFile = NamedItem(libraryMenu_, "Modificaeffetto2", "Modifica effetto");
   connect(newFile, &QAction::triggered, this, &TForm5::NewLibraryEffectClick);
   connect(editFile, &QAction::triggered, this, &TForm5::EditLibraryEffectClick);
-  windowNeeds_.emplace_back(newFile, "TForm20");
-  windowNeeds_.emplace_back(editFile, "TForm20");
+  windowLinks_.Needs(newFile, "TForm20");
+  windowLinks_.Needs(editFile, "TForm20");
   connect(NamedItem(libraryMenu_, "Aggiorna1", "Aggiorna"), &QAction::triggered, this,
           &TForm5::RefreshLibraryClick);
   connect(NamedItem(libraryMenu_, "Rimuovi2", "Rimuovi "), &QAction::triggered, this,
           &TForm5::RemoveLibraryFileClick);
-
-  // Until SetWindows finds their windows.
-  for (const auto* list : {&windowShows_, &windowNeeds_}) {
-    for (const auto& [control, window] : *list) control->setProperty("enabled", false);
-  }
 }
 
 void TForm5::SetWindows(const std::vector<QWidget*>& windows) {
@@ -657,9 +642,7 @@ void TForm5::SetWindows(const std::vector<QWidget*>& windows) {
   frameListBuilder_ = qobject_cast<TForm23*>(find("TForm23"));
   launcher_ = find("TForm15");
   settingsWindow_ = find("TForm13");
-  for (const auto& [control, name] : windowNeeds_)
-    control->setProperty("enabled", find(name) != nullptr);
-  for (const auto& [control, name] : windowShows_) ConnectShowWindow(control, find(name));
+  windowLinks_.Connect(windows);
 }
 
 // --- Showing -------------------------------------------------------------------------------

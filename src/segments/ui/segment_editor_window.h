@@ -12,6 +12,7 @@
 
 #include "segments/segment_document.h"
 #include "segments/thumbnail_cache.h"
+#include "ui/window_items.h"
 #include "ui/window_services.h"
 
 class QAction;
@@ -149,8 +150,7 @@ class TForm5 : public QMainWindow {
   QWidget* settingsWindow_ = nullptr;  // TForm13
   // Items and buttons that show another window, and those that only need it to exist, with
   // that window's class name.
-  std::vector<std::pair<QObject*, const char*>> windowShows_;
-  std::vector<std::pair<QObject*, const char*>> windowNeeds_;
+  WindowLinks windowLinks_;
 
   SegmentRowsModel* rowsModel_ = nullptr;
   SegmentGrid* suiStringGrid1 = nullptr;

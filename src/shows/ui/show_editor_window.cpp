@@ -369,7 +369,7 @@ void TForm8::BuildControls() {
   for (const auto& [name, hint, checkable] : tools) {
     NamedToolButton(name, hint, checkable, toolBar)->setToolTip(hint);
   }
-  windowShows_.emplace_back(toolBar->findChild<QToolButton*>("ToolButton2"), "TForm13");
+  windowLinks_.Shows(toolBar->findChild<QToolButton*>("ToolButton2"), "TForm13");
 
   auto* central = new QWidget(this);
   setCentralWidget(central);
@@ -665,7 +665,7 @@ void TForm8::BuildMenus() {
   NamedItem(run, "loop1", "loop(&L)")->setCheckable(true);
   NamedItem(run, "Invertiorizzontalet1", "Inverti orizzontalet(&H)")->setCheckable(true);
   NamedItem(run, "Invertiverticale1", "Inverti verticale (&V)")->setCheckable(true);
-  windowShows_.emplace_back(NamedItem(run, "Settaggio1", "Settaggio(&O)..."), "TForm13");
+  windowLinks_.Shows(NamedItem(run, "Settaggio1", "Settaggio(&O)..."), "TForm13");
 
   QMenu* find = bar->addMenu("Cerca(&S)");
   find->setObjectName("Cerca1");
@@ -682,25 +682,15 @@ void TForm8::BuildMenus() {
 
   QMenu* help = bar->addMenu("Aiuto(&H)");
   help->setObjectName("Aiuto1");
-  windowShows_.emplace_back(NamedItem(help, "about1", "about(&A)..."), "TAboutBox");
+  windowLinks_.Shows(NamedItem(help, "about1", "about(&A)..."), "TAboutBox");
 
   for (const WindowEntry& entry : kWindowEntries) {
     QAction* item = bar->addAction(entry.text);
     item->setObjectName(entry.name);
-    windowShows_.emplace_back(item, entry.window);
+    windowLinks_.Shows(item, entry.window);
   }
 
-  QMenu* devices = bar->addMenu("Periferiche(&M)");
-  devices->setObjectName("Periferiche1");
-  QAction* rescan = NamedItem(devices, "Individuaapparecchio1", "Individua apparecchio(&D)");
-  connect(rescan, &QAction::triggered, this,
-          [this] { QMetaObject::invokeMethod(launcher_, "RescanControllers"); });
-  windowNeeds_.emplace_back(rescan, "TForm15");
-  windowShows_.emplace_back(
-      NamedItem(devices, "Selezionaapparecchio1", "Seleziona apparecchio (&E)"), "TForm19");
-  QAction* exit = NamedItem(devices, "Escidalsistema1", "Esci dal sistema(&X)");
-  connect(exit, &QAction::triggered, this, [this] { launcher_->close(); });
-  windowNeeds_.emplace_back(exit, "TForm15");
+  AddDevicesMenu(bar, windowLinks_, launcher_, "Seleziona apparecchio (&E)");
 
   // The lists' pop-up menus; their "Rimuovi" is also the Delete key.
   const auto removeKey = [](QMenu* menu, const char* item, QWidget* list) {
@@ -737,20 +727,13 @@ void TForm8::BuildMenus() {
   gridMenu_ = Named<QMenu>("PopupMenu4", this);
   connect(NamedItem(gridMenu_, "Rimuovi4", "Rimuovi"), &QAction::triggered, this,
           &TForm8::RemoveLineClick);
-
-  // Until SetWindows finds their windows.
-  for (const auto* list : {&windowShows_, &windowNeeds_}) {
-    for (const auto& [control, window] : *list) control->setProperty("enabled", false);
-  }
 }
 
 void TForm8::SetWindows(const std::vector<QWidget*>& windows) {
   const auto find = [&](const char* name) { return FindWindow(windows, name); };
   launcher_ = find("TForm15");
   settingsWindow_ = find("TForm13");
-  for (const auto& [control, name] : windowNeeds_)
-    control->setProperty("enabled", find(name) != nullptr);
-  for (const auto& [control, name] : windowShows_) ConnectShowWindow(control, find(name));
+  windowLinks_.Connect(windows);
 }
 
 // --- What others take ----------------------------------------------------------------------

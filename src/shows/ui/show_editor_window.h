@@ -19,6 +19,7 @@
 
 #include "shows/show_document.h"
 #include "shows/show_pictures.h"
+#include "ui/window_items.h"
 #include "ui/window_services.h"
 
 class QAction;
@@ -156,8 +157,7 @@ class TForm8 : public QMainWindow {
 
   QWidget* settingsWindow_ = nullptr;  // TForm13
   QWidget* launcher_ = nullptr;        // TForm15
-  std::vector<std::pair<QObject*, const char*>> windowShows_;
-  std::vector<std::pair<QObject*, const char*>> windowNeeds_;
+  WindowLinks windowLinks_;
 
   std::array<ShowTrackModel*, kShowTracks> models_{};
   std::array<ShowTrackGrid*, kShowTracks> grids_{};     // SsuiStringGrid1..3
