@@ -7,9 +7,9 @@
 //                                 ranks first: GST_PLUGIN_FEATURE_RANK=fakeaudiosink:MAX for none)
 //
 // Not a Google Benchmark: it measures the clock over the whole show, not a speed. A tick can
-// only be as punctual as the timer event that hands it out, so ticks more than 10 ms late are
-// counted apart when their event came over 10 ms after the one before: then the process was
-// not run (a busy or virtual machine), whatever the clock does.
+// only be as punctual as the look at the song that hands it out, so ticks more than 10 ms late
+// are counted apart when over 10 ms passed since the look before: then the process was not run
+// (a busy or virtual machine), whatever the clock does.
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -61,7 +61,7 @@ struct Histogram {
   std::array<long, 2 * kHalf + 1> bins{};
   long count = 0, beyond10 = 0, beyond10_held = 0;
   long long min = 0, max = 0;
-  // `held`: the event handing the tick out came late.
+  // `held`: the process was not run for over 10 ms before the song was asked.
   void Add(long long error_ms, bool held) {
     if (count == 0 || error_ms < min) min = error_ms;
     if (count == 0 || error_ms > max) max = error_ms;
@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
   // long to answer.
   steady_clock::duration longest_gap{}, longest_ask{};
   steady_clock::time_point last_event = steady_clock::now();
+  steady_clock::time_point last_asked = last_event;
   bool started = false;  // the music has begun
   milliseconds last_report{};
 
@@ -114,12 +115,16 @@ int main(int argc, char** argv) {
   timer1.setTimerType(Qt::PreciseTimer);
   QObject::connect(&timer1, &QTimer::timeout, [&] {
     const steady_clock::time_point event = steady_clock::now();
-    const bool held = event - last_event > 10ms;
-    longest_gap = std::max(longest_gap, event - last_event);
-    last_event = event;
     const int64_t fresh = ticker.TakeNew();
     const milliseconds position = music.position();
-    longest_ask = std::max(longest_ask, steady_clock::now() - event);
+    const steady_clock::time_point asked = steady_clock::now();
+    // A tick is at most as late as the time since the song was last asked, had the process
+    // run all along.
+    const bool held = asked - last_asked > 10ms;
+    longest_gap = std::max(longest_gap, event - last_event);
+    longest_ask = std::max(longest_ask, asked - event);
+    last_event = event;
+    last_asked = asked;
     if (started && !music.playing()) {  // the song is over: past it the show runs on its own
       app.quit();
       return;
@@ -133,7 +138,7 @@ int main(int argc, char** argv) {
     const auto wall = duration_cast<milliseconds>(steady_clock::now() - start);
     if (wall - last_report >= minutes(1)) {
       last_report = wall;
-      std::printf("%6.1f min: music %9lld ms, %9ld ticks, error %lld..%lld ms, beyond 10 ms: %ld (%ld more after a late event), "
+      std::printf("%6.1f min: music %9lld ms, %9ld ticks, error %lld..%lld ms, beyond 10 ms: %ld (%ld more after the process was held), "
                   "bursts of 2+: %lld, longest gap between events %.1f ms, longest ask %.1f ms\n",
                   double(wall.count()) / 60000.0, (long long)position.count(), errors.count,
                   errors.min, errors.max, errors.beyond10, errors.beyond10_held, bursts,
