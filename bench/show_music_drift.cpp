@@ -138,8 +138,9 @@ int main(int argc, char** argv) {
     const auto wall = duration_cast<milliseconds>(steady_clock::now() - start);
     if (wall - last_report >= minutes(1)) {
       last_report = wall;
-      std::printf("%6.1f min: music %9lld ms, %9ld ticks, error %lld..%lld ms, beyond 10 ms: %ld (%ld more after the process was held), "
-                  "bursts of 2+: %lld, longest gap between events %.1f ms, longest ask %.1f ms\n",
+      std::printf("%6.1f min: music %9lld ms, %9ld ticks, error %lld..%lld ms, beyond 10 ms: %ld "
+                  "(%ld more after the process was held), bursts of 2+: %lld, longest gap "
+                  "between events %.1f ms, longest ask %.1f ms\n",
                   double(wall.count()) / 60000.0, (long long)position.count(), errors.count,
                   errors.min, errors.max, errors.beyond10, errors.beyond10_held, bursts,
                   duration<double, std::milli>(longest_gap).count(),
