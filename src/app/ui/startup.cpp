@@ -171,25 +171,20 @@ void Program::CreateWindows() {
 
 void Program::JoinFileRoutes(TForm1& editor, TForm5& segments, TForm4& quickPlay) {
   // The windows that open a kind of file; the others join as they are built.
-  const auto shown = [](QWidget& window) {
-    window.show();
-    window.raise();
-    window.activateWindow();
-  };
-  routes_.Join(FileKind::Drawing, [&editor, shown](const std::filesystem::path& file) {
-    shown(editor);
+  routes_.Join(FileKind::Drawing, [&editor](const std::filesystem::path& file) {
+    ShowWindow(&editor);
     editor.OpenDrawingFile(file);
   });
-  routes_.Join(FileKind::FrameList, [&editor, shown](const std::filesystem::path& file) {
-    shown(editor);
+  routes_.Join(FileKind::FrameList, [&editor](const std::filesystem::path& file) {
+    ShowWindow(&editor);
     editor.OpenFrameListFile(file);
   });
-  routes_.Join(FileKind::Segment, [&segments, shown](const std::filesystem::path& file) {
-    shown(segments);
+  routes_.Join(FileKind::Segment, [&segments](const std::filesystem::path& file) {
+    ShowWindow(&segments);
     segments.OpenSegmentFile(file);
   });
-  routes_.Join(FileKind::Ilda, [&quickPlay, shown](const std::filesystem::path& file) {
-    shown(quickPlay);
+  routes_.Join(FileKind::Ilda, [&quickPlay](const std::filesystem::path& file) {
+    ShowWindow(&quickPlay);
     quickPlay.ShowIldaFile(file);
   });
 }
