@@ -79,6 +79,25 @@ struct Histogram {
   }
 };
 
+// The show clock, noting what it told the ticker last and when: the time a tick was handed out
+// at, exactly.
+class WatchedClock final : public daved::ShowClock {
+ public:
+  explicit WatchedClock(daved::ShowClock& clock) : clock_(clock) {}
+  milliseconds now() override {
+    told_ = clock_.now();
+    when_ = steady_clock::now();
+    return told_;
+  }
+  milliseconds told() const { return told_; }
+  steady_clock::time_point when() const { return when_; }
+
+ private:
+  daved::ShowClock& clock_;
+  milliseconds told_{};
+  steady_clock::time_point when_ = steady_clock::now();
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,7 +119,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   daved::MusicShowClock clock(music, true, start);
-  daved::ShowTicker ticker(clock);
+  WatchedClock watched(clock);
+  daved::ShowTicker ticker(watched);
   Histogram errors;
   long long bursts = 0;
   // Where lateness comes from: the timer's events coming late, or the music's position taking
@@ -116,8 +136,9 @@ int main(int argc, char** argv) {
   QObject::connect(&timer1, &QTimer::timeout, [&] {
     const steady_clock::time_point event = steady_clock::now();
     const int64_t fresh = ticker.TakeNew();
-    const milliseconds position = music.position();
-    const steady_clock::time_point asked = steady_clock::now();
+    // Show time is the song's position while it plays: what the ticks were handed out at.
+    const milliseconds position = watched.told();
+    const steady_clock::time_point asked = watched.when();
     // A tick is at most as late as the time since the song was last asked, had the process
     // run all along.
     const bool held = asked - last_asked > 10ms;
@@ -151,7 +172,7 @@ int main(int argc, char** argv) {
   timer1.start(5);
   app.exec();
   std::printf("ticks %ld over %ld s of music: error min %lld, p1 %lld, median %lld, p99 %lld, "
-              "max %lld ms; %ld beyond +-10 ms, %ld more after a timer event over 10 ms late; %lld "
+              "max %lld ms; %ld beyond +-10 ms, %ld more after the process was held over 10 ms; %lld "
               "timer events brought 2 or more ticks\n",
               errors.count, seconds, errors.min, errors.Percentile(0.01), errors.Percentile(0.5),
               errors.Percentile(0.99), errors.max, errors.beyond10, errors.beyond10_held, bursts);
