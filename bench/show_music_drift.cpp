@@ -172,8 +172,8 @@ int main(int argc, char** argv) {
   timer1.start(5);
   app.exec();
   std::printf("ticks %ld over %ld s of music: error min %lld, p1 %lld, median %lld, p99 %lld, "
-              "max %lld ms; %ld beyond +-10 ms, %ld more after the process was held over 10 ms; %lld "
-              "timer events brought 2 or more ticks\n",
+              "max %lld ms; %ld beyond +-10 ms, %ld more after the process was held over 10 ms; "
+              "%lld timer events brought 2 or more ticks\n",
               errors.count, seconds, errors.min, errors.Percentile(0.01), errors.Percentile(0.5),
               errors.Percentile(0.99), errors.max, errors.beyond10, errors.beyond10_held, bursts);
   std::filesystem::remove(wav);
