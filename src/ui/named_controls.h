@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -36,6 +37,17 @@ inline QToolButton* NamedToolButton(const char* name, const QString& text, bool 
   button->setCheckable(checkable);
   bar->addWidget(button);
   return button;
+}
+
+// A square picture box of `side` pixels, black until something is drawn in it.
+inline QLabel* NamedPicture(const char* name, int side, QWidget* parent) {
+  auto* picture = new QLabel(parent);
+  picture->setObjectName(QString::fromLatin1(name));
+  picture->setFixedSize(side, side);
+  QPixmap black(side, side);
+  black.fill(Qt::black);
+  picture->setPixmap(black);
+  return picture;
 }
 
 // A menu item added to the end of `menu`.

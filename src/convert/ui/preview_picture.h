@@ -3,18 +3,14 @@
 
 #include <QLabel>
 
+#include "ui/named_controls.h"
+
 namespace daved {
 
 inline constexpr int kPreviewSide = 128;
 
 inline QLabel* MakePreviewPicture(const char* name, QWidget* parent) {
-  auto* picture = new QLabel(parent);
-  picture->setObjectName(QString::fromLatin1(name));
-  picture->setFixedSize(kPreviewSide, kPreviewSide);
-  QPixmap black(kPreviewSide, kPreviewSide);
-  black.fill(Qt::black);
-  picture->setPixmap(black);
-  return picture;
+  return NamedPicture(name, kPreviewSide, parent);
 }
 
 }  // namespace daved

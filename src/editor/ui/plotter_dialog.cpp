@@ -37,11 +37,7 @@ TForm17::TForm17(WindowServices& services, TForm1& editor, QWidget* parent)
   Label1 = NamedLabel("Label1", QString::number(kPlotterFineInitial), this);
   TrackBar2 = TrackBar("TrackBar2", kPlotterSizeMax, kPlotterSizeMax, this);
   Label7 = NamedLabel("Label7", QString::number(kPlotterSizeMax), this);
-  Image1 = NamedLabel("Image1", QString(), this);
-  Image1->setFixedSize(kPreviewSide, kPreviewSide);
-  QPixmap black(kPreviewSide, kPreviewSide);
-  black.fill(Qt::black);
-  Image1->setPixmap(black);
+  Image1 = NamedPicture("Image1", kPreviewSide, this);
   Label5 = NamedLabel("Label5", "0", this);
   auto* preview = NamedButton("BitBtn3", "Anteprima", this);
   auto* ok = NamedButton("BitBtn1", "OK", this);

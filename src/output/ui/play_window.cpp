@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ui/named_controls.h"
+
 namespace daved {
 namespace {
 
@@ -50,12 +52,7 @@ TForm21::TForm21(WindowServices& services, QWidget* parent)
   connect(pause_, &QToolButton::toggled, this, &TForm21::SetPause);
   connect(settings, &QToolButton::clicked, this, &TForm21::outputSettingsRequested);
 
-  picture_ = new QLabel(this);
-  picture_->setObjectName("Image1");
-  picture_->setFixedSize(kPictureSize, kPictureSize);
-  QPixmap black(kPictureSize, kPictureSize);
-  black.fill(Qt::black);
-  picture_->setPixmap(black);
+  picture_ = NamedPicture("Image1", kPictureSize, this);
   pointCount_ = new QLabel("0", this);
   pointCount_->setObjectName("Label1");
   fileName_ = new QLabel(this);

@@ -75,15 +75,6 @@ QImage SlotPicture(const SlotThumbnail& thumbnail, int slot, bool selected) {
   return image;
 }
 
-QLabel* Picture(const char* name, int side, QWidget* parent) {
-  auto* label = NamedLabel(name, QString(), parent);
-  label->setFixedSize(side, side);
-  QImage black(side, side, QImage::Format_RGB32);
-  black.fill(Qt::black);
-  label->setPixmap(QPixmap::fromImage(black));
-  return label;
-}
-
 }  // namespace
 
 TForm29::TForm29(WindowServices& services, QWidget* parent)
@@ -192,7 +183,7 @@ QWidget* TForm29::BuildKeyboard() {
       auto* key = new QVBoxLayout;
       key->setSpacing(1);
       const std::string image = SlotImageName(slot);
-      images_[slot] = Picture(image.c_str(), kSide, panel);
+      images_[slot] = NamedPicture(image.c_str(), kSide, panel);
       images_[slot]->setContextMenuPolicy(Qt::ActionsContextMenu);
       images_[slot]->addActions({playItem, stopItem});
       const std::string name = image + "Name";
@@ -234,7 +225,7 @@ QWidget* TForm29::BuildPreviewColumn() {
   panel->setFixedWidth(kPreviewSide + 8);
   auto* column = new QVBoxLayout(panel);
   column->setContentsMargins(0, 0, 0, 0);
-  Image37 = Picture("Image37", kPreviewSide, panel);
+  Image37 = NamedPicture("Image37", kPreviewSide, panel);
   column->addWidget(Image37);
   auto* count = new QHBoxLayout;
   count->addWidget(new QLabel("Conteggio Punti", panel));

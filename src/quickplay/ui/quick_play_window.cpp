@@ -116,15 +116,6 @@ QImage Framed(QImage image) {
   return image;
 }
 
-QLabel* Picture(const char* name, int side, QWidget* parent) {
-  auto* label = NamedLabel(name, QString(), parent);
-  label->setFixedSize(side, side);
-  QImage black(side, side, QImage::Format_RGB32);
-  black.fill(Qt::black);
-  label->setPixmap(QPixmap::fromImage(black));
-  return label;
-}
-
 QListWidget* List(const char* name, QWidget* parent) {
   auto* list = Named<QListWidget>(name, parent);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -345,7 +336,7 @@ QWidget* TForm4::BuildThumbnails() {
   for (int k = 0; k < DrawingLibrary::kSlots; ++k) {
     const QByteArray image = "Image" + QByteArray::number(4 + k);
     const QByteArray label = "Label" + QByteArray::number(96 + k);
-    thumbnails_[k] = Picture(image.constData(), kThumbnailSide, panel);
+    thumbnails_[k] = NamedPicture(image.constData(), kThumbnailSide, panel);
     thumbnails_[k]->installEventFilter(this);
     thumbnails_[k]->setContextMenuPolicy(Qt::ActionsContextMenu);
     thumbnails_[k]->addActions({playItem, stopItem, refreshItem});
@@ -445,7 +436,7 @@ QWidget* TForm4::BuildIldaBrowser() {
   size->addStretch();
   column->addLayout(size);
   auto* preview = new QHBoxLayout;
-  Image3 = Picture("Image3", 128, panel);
+  Image3 = NamedPicture("Image3", 128, panel);
   preview->addWidget(Image3);
   auto* count = new QVBoxLayout;
   count->addWidget(new QLabel("Conteggio Punti", panel));
@@ -483,7 +474,7 @@ QWidget* TForm4::BuildSegmentsAndPreview() {
   auto* refresh = NamedButton("suiButton1", "Refresh Seg", panel);
   connect(refresh, &QPushButton::clicked, this, &TForm4::ReadSegmentFolder);
   column->addWidget(refresh);
-  Image1 = Picture("Image1", kPreviewSide, panel);
+  Image1 = NamedPicture("Image1", kPreviewSide, panel);
   column->addWidget(Image1);
   auto* count = new QHBoxLayout;
   count->addWidget(new QLabel(QString::fromUtf8("N° Punti"), panel));

@@ -37,11 +37,7 @@ QSlider* TrackBar(const char* name, int least, int most, int initial, QWidget* p
 // A black 256 × 256 picture with its "N° Punti" count under it.
 std::pair<QLabel*, QLabel*> AddPicture(QVBoxLayout* column, const char* pictureName,
                                        const char* countName, QWidget* panel) {
-  auto* picture = NamedLabel(pictureName, QString(), panel);
-  picture->setFixedSize(kPictureSide, kPictureSide);
-  QPixmap black(kPictureSide, kPictureSide);
-  black.fill(Qt::black);
-  picture->setPixmap(black);
+  auto* picture = NamedPicture(pictureName, kPictureSide, panel);
   column->addWidget(picture, 0, Qt::AlignHCenter);
   auto* row = new QHBoxLayout;
   auto* count = NamedLabel(countName, "0", panel);
