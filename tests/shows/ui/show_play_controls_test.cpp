@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
@@ -107,6 +108,14 @@ TEST_F(ShowPlay, AFrameListDroppedOnTrack2AndSavedPlaysOnItsController) {
   const std::unique_ptr<QMimeData> drag(lists->model()->mimeData({lists->model()->index(0, 0)}));
   QTableView* grid = Control<QTableView>(window.get(), "SsuiStringGrid2");
   ASSERT_TRUE(testing::DropOn(grid->viewport(), drag.get(), QPoint(5, 5)));
+  // A time typed into the line's cell, long enough that a track slow to start still plays it.
+  const QPoint timeCell = grid->visualRect(grid->model()->index(0, 1)).center();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, timeCell);
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, timeCell);
+  auto* editor = grid->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, "100000");
   // Tracks 1 and 3 on a controller that is not there: what ezusb-0 gets is track 2's.
   for (const char* other : {"ComboBox1", "ComboBox3"}) {
     Control<QComboBox>(window.get(), other)->setCurrentIndex(5);
@@ -114,8 +123,16 @@ TEST_F(ShowPlay, AFrameListDroppedOnTrack2AndSavedPlaysOnItsController) {
   env.dialogs.inputs = {QString("festa")};
   QTest::mouseClick(Control<QPushButton>(window.get(), "BitBtn5"), Qt::LeftButton);  // Salva
   ASSERT_EQ(window->selectedShowFile(), env.home / kShowsFolder / "festa.seq");
+  ASSERT_EQ(grid->model()->index(0, 1).data().toString(), "100000") << "saved with the open cell";
 
+  const std::vector<uint8_t> firstFrame = {0x0f, 0x00, 10, 20, 0x0f, 0x00, 10, 20};
   Click("ToolButton1");
+  ASSERT_TRUE(WaitUntil([&] {
+    const auto writes = env.bus->Writes();
+    return std::any_of(writes.begin(), writes.end(),
+                       [&](const CapturedWrite& write) { return write.bytes == firstFrame; });
+  }));
+  Click("ToolButton8");
   ASSERT_TRUE(WaitUntil([&] { return Status() == "Fine"; }, 10000));
   std::vector<std::vector<uint8_t>> sent;
   for (const auto& write : env.bus->Writes()) {
@@ -123,13 +140,11 @@ TEST_F(ShowPlay, AFrameListDroppedOnTrack2AndSavedPlaysOnItsController) {
     sent.push_back(write.bytes);
   }
   ASSERT_GE(sent.size(), 3u);
-  const std::vector<std::vector<uint8_t>> expected = {
-      {100, 0},                                   // output delay, the frame list speed byte
-      {0x0f, 0x00, 10, 20, 0x0f, 0x00, 10, 20},   // the first frame, held two ticks
-      {0, 1, 128, 128, 0, 1, 128, 128}};          // parked at the end
-  EXPECT_EQ(sent.front(), expected[0]);
-  EXPECT_NE(std::find(sent.begin(), sent.end(), expected[1]), sent.end());
-  EXPECT_EQ(sent.back(), expected[2]);
+  EXPECT_EQ(sent.front(), (std::vector<uint8_t>{100, 0}))
+      << "output delay, the frame list speed byte";
+  EXPECT_EQ(sent[1], firstFrame);
+  EXPECT_EQ(sent.back(), (std::vector<uint8_t>{0, 1, 128, 128, 0, 1, 128, 128}))
+      << "parked at the stop";
 }
 
 TEST_F(ShowPlay, AShowThatEndsSaysFineAndWithRepeatStartsAgainWithItsMusic) {
